@@ -1,0 +1,42 @@
+// Whole-game figures: loading the game scene document to the end of its first frame.
+#include <benchmark/benchmark.h>
+
+#include "app/GameTypes.h"
+#include "platform/Engine.h"
+#include "platform/scene/SceneManager.h"
+
+namespace {
+
+// Cold: a fresh engine reads, parses and checks the document, builds the scene and runs one frame.
+void BM_GameSceneLoad(benchmark::State& state) {
+    game::RegisterGameTypes();
+    for (auto _ : state) {
+        game::ResetGameStatics();
+        platform::Engine engine;
+        game::SetBuildList(engine);
+        if (!engine.scenes().LoadNow(0)) state.SkipWithError("the game scene failed to load");
+        engine.RunFrame(1.0f / 60.0f);
+        state.PauseTiming();  // tearing the scene down is not part of the load
+        engine.Shutdown();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GameSceneLoad)->Unit(benchmark::kMillisecond);
+
+// Warm: the reload between two levels, from the cached document.
+void BM_GameSceneReload(benchmark::State& state) {
+    game::RegisterGameTypes();
+    game::ResetGameStatics();
+    platform::Engine engine;
+    game::SetBuildList(engine);
+    engine.scenes().LoadNow(0);
+    engine.RunFrame(1.0f / 60.0f);
+    for (auto _ : state) {
+        engine.scenes().LoadScene(0);
+        engine.RunFrame(1.0f / 60.0f);  // the switch happens at the end of this frame
+        engine.RunFrame(1.0f / 60.0f);  // the first frame of the new scene
+    }
+}
+BENCHMARK(BM_GameSceneReload)->Unit(benchmark::kMillisecond);
+
+}  // namespace

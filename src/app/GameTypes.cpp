@@ -1,0 +1,50 @@
+#include "app/GameTypes.h"
+
+#include "combat/CombatTypes.h"
+#include "core/CoreTypes.h"
+#include "core/GameEvents.h"
+#include "core/PlayerDetection.h"
+#include "core/RoadManager.h"
+#include "core/UIManager.h"
+#include "meta/Audio_Manager.h"
+#include "meta/LevelDone.h"
+#include "meta/MetaTypes.h"
+#include "meta/ShockButton.h"
+#include "meta/SoundButton.h"
+#include "platform/Engine.h"
+#include "platform/EngineTypes.h"
+#include "platform/data/AssetLibrary.h"
+#include "platform/scene/SceneManager.h"
+#include "sdk/MineSDKManager.h"
+
+namespace game {
+
+void RegisterGameTypes() {
+    platform::RegisterEngineTypes();
+    RegisterCoreTypes();
+    RegisterCombatTypes();
+    RegisterMetaTypes();
+}
+
+void SetBuildList(platform::Engine& engine) {
+    engine.scenes().SetBuildList({
+        {"Game", "scenes/Game.json"},
+    });
+    // Layer numbers that documents may name; the physics layer matrix uses the same numbers.
+    engine.assets().SetLayerNames({"Default", "TransparentFX", "IgnoreRaycast", "", "Water", "UI", "", "",
+                                   "Player", "Enemies", "Bullets", "Items", "Gates", "Finish", "Stop", "Road"});
+}
+
+void ResetGameStatics() {
+    UIManager::ResetStatics();
+    RoadManager::ResetStatics();
+    PlayerDetection::ResetStatics();
+    Audio_Manager::ResetStatics();
+    LevelDone::ResetStatics();
+    SoundButton::ResetStatics();
+    ShockButton::ResetStatics();
+    MineSDKManager::ResetStatics();
+    GameEvents::Reset();
+}
+
+}  // namespace game

@@ -1,0 +1,93 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+namespace game {
+
+const char* UsageText() {
+    return "usage: game [--headless] [--autoplay] [--frames N] [--levels N] [--seed S] [--data-dir DIR]\n"
+           "            [--screenshot FILE] [--stats] [--dev-keys] [--help]\n"
+           "  --headless        run without a window\n"
+           "  --autoplay        the built-in bot plays (headless: as fast as possible)\n"
+           "  --frames N        stop after N frames\n"
+           "  --levels N        autoplay: levels to play (default 1)\n"
+           "  --seed S          seed of the random source (default 1)\n"
+           "  --data-dir DIR    folder of settings.db (default: the per-user data folder)\n"
+           "  --screenshot FILE window: write a PNG after --frames frames, then exit\n"
+           "  --stats           print per-frame figures at exit\n"
+           "  --dev-keys        enable the developer keys\n";
+}
+
+namespace {
+template <class T>
+bool ParseNumber(std::string_view text, T& out) {
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && p == text.data() + text.size();
+}
+}  // namespace
+
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](const char* name) -> const char* {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return nullptr;
+            }
+            return argv[++i];
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--stats") {
+            o.stats = true;
+        } else if (a == "--dev-keys") {
+            o.devKeys = true;
+        } else if (a == "--frames" || a == "--levels") {
+            const char* v = value(a.data());
+            int n = 0;
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, n) || n < 0) {
+                error = std::string(a) + " needs a whole number, got \"" + v + "\"";
+                return std::nullopt;
+            }
+            (a == "--frames" ? o.frames : o.levels) = n;
+        } else if (a == "--seed") {
+            const char* v = value("--seed");
+            if (!v) return std::nullopt;
+            if (!ParseNumber(v, o.seed)) {
+                error = std::string("--seed needs a whole number, got \"") + v + "\"";
+                return std::nullopt;
+            }
+        } else if (a == "--data-dir") {
+            const char* v = value("--data-dir");
+            if (!v) return std::nullopt;
+            o.dataDir = v;
+        } else if (a == "--screenshot") {
+            const char* v = value("--screenshot");
+            if (!v) return std::nullopt;
+            o.screenshot = v;
+        } else if (a == "--asset-dir") {
+            const char* v = value("--asset-dir");
+            if (!v) return std::nullopt;
+            o.assetDir = v;
+        } else {
+            error = "unknown option \"" + std::string(a) + "\"";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/squad-run";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/squad-run";
+    return "squad-run-data";
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of the game command.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace game {
+
+struct Options {
+    bool headless = false;
+    bool autoplay = false;
+    bool stats = false;
+    bool devKeys = false;
+    int frames = -1;  // -1: run until quit (window) or until the levels are played (autoplay)
+    int levels = 1;
+    uint64_t seed = 1;
+    std::string dataDir;  // empty: the per-user data folder
+    std::string screenshot;
+    std::string assetDir;  // empty: the assets of this build
+};
+
+// Parses argv; on a bad command line returns nullopt and fills error with the reason.
+std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
+const char* UsageText();
+// The per-user data folder of the platform (XDG data home on the desktop).
+std::string DefaultDataDir();
+
+}  // namespace game

@@ -1,0 +1,101 @@
+#include "app/Runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "app/AutoplayBot.h"
+#include "app/GameTypes.h"
+#include "core/DevKeys.h"
+#include "core/GameEvents.h"
+#include "platform/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/settings/SqliteSettingsStore.h"
+
+namespace game {
+
+namespace {
+constexpr float kFrameTime = 1.0f / 60.0f;
+const char* const kEventNames[] = {"kills",           "boss_kills",        "flying_kills", "items_broken",
+                                   "gates_passed",    "gifts_opened",      "upgrades_bought",
+                                   "characters_bought", "themes_seen",     "adverts_watched"};
+}  // namespace
+
+nlohmann::json BuildReport(platform::Engine& engine, int levelsCompleted, int levelsLost, long frames,
+                           double wallMs) {
+    nlohmann::json store = nlohmann::json::object();
+    for (const auto& [key, value] : engine.settings().All()) store[key] = value;
+    nlohmann::json events = nlohmann::json::object();
+    for (const char* name : kEventNames) events[name] = GameEvents::Get(name);
+    for (const auto& [name, count] : GameEvents::All()) events[name] = count;
+    const int64_t added = GameEvents::Get("coins_added"), removed = GameEvents::Get("coins_removed");
+    nlohmann::json coins = {{"added", added}, {"removed", removed}, {"wallet", engine.settings().GetInt("COINS")}};
+    return {{"levels_completed", levelsCompleted},
+            {"levels_lost", levelsLost},
+            {"frames", frames},
+            {"wall_ms", wallMs},
+            {"store", store},
+            {"events", events},
+            {"coins", coins}};
+}
+
+int RunHeadless(const Options& options) {
+    const auto started = std::chrono::steady_clock::now();
+    DevKeys::SetEnabled(DevKeys::Enabled() || options.devKeys);
+    RegisterGameTypes();
+
+    const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+    platform::EngineConfig config;
+    config.assetDir = options.assetDir;
+    config.settings = platform::SqliteSettingsStore::Open((std::filesystem::path(dataDir) / "settings.db").string());
+    config.seed = options.seed;
+    platform::Engine engine(std::move(config));
+    SetBuildList(engine);
+
+    if (!engine.scenes().LoadNow(0)) {
+        std::fprintf(stderr, "game: the first scene failed to load: %s\n", engine.scenes().fatalError().c_str());
+        return 1;
+    }
+    std::unique_ptr<AutoplayBot> bot;
+    if (options.autoplay) {
+        bot = std::make_unique<AutoplayBot>(engine, options.levels);
+        bot->onLevelLine = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+    }
+    // Without the bot: the frames asked for (one by default). With it: until the levels are played, or
+    // --frames as a cap; a bot that never finishes is stopped after ten minutes of game time per level.
+    const long cap = options.frames >= 0 ? options.frames
+                     : bot             ? static_cast<long>(std::max(1, options.levels)) * 60L * 600L
+                                       : 1L;
+    long run = 0;
+    for (; run < cap && !(bot && bot->Done()); ++run) {
+        if (bot) bot->BeforeFrame();
+        engine.RunFrame(kFrameTime);
+        if (bot) bot->AfterFrame();
+        if (!engine.scenes().fatalError().empty()) {
+            std::fprintf(stderr, "game: a scene failed to load: %s\n", engine.scenes().fatalError().c_str());
+            engine.Shutdown();
+            return 1;
+        }
+    }
+    const int won = bot ? bot->levelsWon() : 0;
+    const int lost = bot ? bot->levelsLost() : 0;
+    const bool unfinished = bot && !bot->Done() && options.frames < 0;
+    engine.Shutdown();
+    const double wallMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s\n", BuildReport(engine, won, lost, run, wallMs).dump().c_str());
+    if (unfinished) {
+        std::fprintf(stderr, "game: the autoplay did not finish its levels in time\n");
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace game

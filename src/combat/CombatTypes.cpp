@@ -1,0 +1,44 @@
+#include "combat/CombatTypes.h"
+
+#include "combat/BulletBonus.h"
+#include "combat/BulletsHandler.h"
+#include "combat/Damage.h"
+#include "combat/Door.h"
+#include "combat/Enemy.h"
+#include "combat/EnemyHealth.h"
+#include "combat/EnemySpwaner.h"
+#include "combat/FinishDoor.h"
+#include "combat/FinishLine.h"
+#include "combat/ItemHealth.h"
+#include "combat/PlayerHealth.h"
+#include "combat/ProjectileMover.h"
+#include "combat/ShootControl.h"
+#include "combat/SquadFormation.h"
+#include "combat/StopBullets.h"
+#include "combat/TextBonus.h"
+#include "platform/data/TypeRegistry.h"
+
+namespace game {
+
+void RegisterCombatTypes() {
+    auto& r = platform::TypeRegistry::Get();
+    r.Register<SquadFormation>("SquadFormation");
+    r.Register<BulletsHandler>("BulletsHandler");
+    r.Register<ShootControl>("ShootControl");
+    r.Register<Damage>("Damage");
+    r.Register<ProjectileMover>("ProjectileMover");
+    r.Register<Enemy>("Enemy");
+    r.Register<EnemySpwaner>("EnemySpwaner");
+    r.Register<EnemyHealth>("EnemyHealth");
+    r.Register<ItemHealth>("ItemHealth");
+    r.Register<BulletBonus>("BulletBonus");
+    r.Register<Door>("Door");
+    r.Register<DoorSide>("DoorSide");
+    r.Register<StopBullets>("StopBullets");
+    r.Register<TextBonus>("TextBonus");
+    r.Register<PlayerHealth>("PlayerHealth");
+    r.Register<FinishDoor>("FinishDoor");
+    r.Register<FinishLine>("FinishLine");
+}
+
+}  // namespace game

@@ -1,0 +1,54 @@
+#include "combat/Damage.h"
+
+#include "combat/EnemyHealth.h"
+#include "combat/ItemHealth.h"
+#include "core/ProgressStore.h"
+#include "platform/physics/Contact.h"
+#include "platform/scene/GameObject.h"
+#include "sdk/MineSDKManager.h"
+
+namespace game {
+
+namespace {
+
+struct HealthKind {
+    bool (*serve)(platform::GameObject& target, int32_t damage);
+    bool enemy;  // a hit on it gives haptic feedback
+};
+
+template <class H, void (H::*Take)(int32_t)>
+bool Serve(platform::GameObject& target, int32_t damage) {
+    H* h = target.GetComponent<H>();
+    if (!h) return false;
+    (h->*Take)(damage);
+    return true;
+}
+
+// The order in which a bullet looks for a health component; only the first one present is served. The
+// big enemy's kind belongs right after the ground enemy's, the flying enemy's after the item's.
+constexpr HealthKind kHealthKinds[] = {
+    {&Serve<EnemyHealth, &EnemyHealth::TakeDamage>, true},
+    {&Serve<ItemHealth, &ItemHealth::TakeItemDamage>, false},
+};
+
+}  // namespace
+
+void Damage::Awake() { damage = ProgressStore::GetBulletDamage(); }
+
+bool Damage::ApplyTo(platform::GameObject& target, int32_t amount, bool* enemy) {
+    for (const HealthKind& kind : kHealthKinds) {
+        if (kind.serve(target, amount)) {
+            if (enemy) *enemy = kind.enemy;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Damage::OnContact(const platform::Contact& contact) {
+    if (!contact.other) return;
+    bool enemy = false;
+    if (ApplyTo(*contact.other, damage, &enemy) && enemy) MineSDKManager::Instance().Shock(HapticKind::Success);
+}
+
+}  // namespace game

@@ -1,0 +1,140 @@
+#include "core/SlideInput.h"
+
+#include "core/UIManager.h"
+#include "platform/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+
+namespace game {
+
+std::unordered_map<DragMethods::Key, DragMethods::Fn, DragMethods::KeyHash>& DragMethods::Table() {
+    static std::unordered_map<Key, Fn, KeyHash> table;
+    return table;
+}
+
+const DragMethods::Fn* DragMethods::Find(std::type_index type, const std::string& method) {
+    const auto& t = Table();
+    auto it = t.find(Key{type, method});
+    return it == t.end() ? nullptr : &it->second;
+}
+
+void DragEvent::Invoke(glm::vec2 value) const {
+    for (const DragCall& call : calls) {
+        platform::Component* c = call.target.Get();
+        if (!c || !call.fn) continue;  // the target was destroyed: nothing to call
+        (*call.fn)(c, value);
+    }
+    // A listener may add listeners; the new ones wait for the next drag.
+    const auto current = listeners;
+    for (const auto& fn : current) fn(value);
+}
+
+void SlideInput::Describe(platform::FieldList<SlideInput>& f) {
+    f.Add("slideCoefficient", &SlideInput::slideCoefficient)
+        .Add("slidePressedPos", &SlideInput::slidePressedPos)
+        .Add("slideReleasedPos", &SlideInput::slideReleasedPos)
+        .Add("moveMagnitudeX", &SlideInput::moveMagnitudeX)
+        .Add("moveMagnitudeY", &SlideInput::moveMagnitudeY)
+        .Add("pressed", &SlideInput::pressed)
+        .Add("onMouseDown", &SlideInput::onMouseDown)
+        .Add("onMouseDrag", &SlideInput::onMouseDrag)
+        .Add("onMouseUp", &SlideInput::onMouseUp);
+}
+
+void SlideInput::Start() { pressed = false; }
+
+glm::vec3 SlideInput::CentreRelativePointer() const {
+    const platform::Input& in = engine().input();
+    const glm::vec3 p = in.mousePosition();
+    return glm::vec3(p.x - static_cast<float>(in.screenWidth() / 2), p.y - static_cast<float>(in.screenHeight() / 2),
+                     p.z);
+}
+
+void SlideInput::Update() {
+    if (!UIManager::IsGame()) return;
+    const platform::Input& in = engine().input();
+    const bool down = in.GetMouseButtonDown(0);
+    const bool held = in.GetMouseButton(0);
+    const bool up = in.GetMouseButtonUp(0);
+    if (down && !pressed) {
+        Press();
+        // A tap that went down and up within this frame must not leave the steering pressed, or the next
+        // touch would steer from this stale point.
+        if (up && !held) Release();
+    } else if (down && up && held && pressed) {
+        // Lifted and put down again within this frame: the new touch measures from its own point.
+        Release();
+        Press();
+    } else if (held && pressed) {
+        Drag();
+    } else if (up && pressed) {
+        Release();
+    }
+}
+
+void SlideInput::Press() {
+    pressed = true;
+    slidePressedPos = CentreRelativePointer();
+    slideReleasedPos = slidePressedPos;
+    onMouseDown.Invoke();
+}
+
+void SlideInput::Drag() {
+    const platform::Input& in = engine().input();
+    slideReleasedPos = CentreRelativePointer();
+    moveMagnitudeX = (slideReleasedPos.x - slidePressedPos.x) * (slideCoefficient.x / static_cast<float>(in.screenWidth()));
+    moveMagnitudeY =
+        (slideReleasedPos.y - slidePressedPos.y) * (slideCoefficient.y / static_cast<float>(in.screenHeight()));
+    onMouseDrag.Invoke(glm::vec2(moveMagnitudeX, moveMagnitudeY));
+}
+
+void SlideInput::Release() {
+    pressed = false;
+    moveMagnitudeX = 0.0f;
+    moveMagnitudeY = 0.0f;
+    onMouseUp.Invoke();
+}
+
+}  // namespace game
+
+namespace platform {
+
+bool FieldCodec<game::DragEvent>::Read(const nlohmann::json& v, game::DragEvent& out, LoadContext& ctx) {
+    const char* shape = "{\"target\": \"@id\", \"component\": \"Type\", \"method\": \"Name\"}";
+    if (!v.is_array()) return ctx.Fail(std::string("array of ") + shape, v);
+    out.calls.assign(v.size(), {});
+    for (size_t i = 0; i < v.size(); ++i) {
+        LoadContext::PathScope scope(ctx, std::to_string(i));
+        const auto& e = v[i];
+        if (!e.is_object() || !e.contains("target") || !e.contains("component") || !e.contains("method") ||
+            !e["component"].is_string() || !e["method"].is_string())
+            return ctx.Fail(shape, e);
+        const TypeInfo* type = TypeRegistry::Get().Find(e["component"].get<std::string>());
+        if (!type) return ctx.Fail("a registered component type", e["component"]);
+        const std::string method = e["method"].get<std::string>();
+        const game::DragMethods::Fn* fn = game::DragMethods::Find(type->type, method);
+        if (!fn)
+            return ctx.FailMessage("expected a method of " + type->name + " taking a drag value, found \"" + method +
+                                   "\"");
+        out.calls[i].method = method;
+        out.calls[i].fn = fn;
+        LoadContext::PathScope t(ctx, "target");
+        std::string id;
+        if (!ReadReferenceId(e["target"], id, ctx)) return false;
+        game::DragCall* slot = &out.calls[i];
+        if (!ctx.AddReference(id, [slot, type, id](GameObject* target, LoadContext& c) {
+                for (const auto& comp : target->components())
+                    if (type->isInstance(comp.get())) {
+                        slot->target = comp.get();
+                        return true;
+                    }
+                return c.FailMessage("expected a reference to an object with a " + type->name + ", found \"@" + id +
+                                     "\"");
+            }))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,300 @@
+#pragma once
+// How each kind of field is read from JSON. Supported: bool, 32-bit integers, floats, strings, vectors
+// ([x, y(, z(, w))]), colours, rotations (Euler degrees [x, y, z]), enums (by name), references to objects
+// and components in the same document ("@id"), template references (by name), event lists (buttons),
+// plain records with their own Describe, and std::vector of any of these.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/scene/Object.h"
+
+namespace platform {
+
+class GameObject;
+struct FieldInfo;
+class Component;
+class TemplateDoc;
+template <class C> class FieldList;
+template <class S> const FieldList<S>& RecordFields();
+
+// RGBA, 0..1. Documents write [r, g, b(, a)] or "#rrggbb(aa)".
+struct Color {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Color&, const Color&) = default;
+    static Color FromHex(uint32_t rgb, float a = 1.0f) {
+        return {((rgb >> 16) & 0xff) / 255.0f, ((rgb >> 8) & 0xff) / 255.0f, (rgb & 0xff) / 255.0f, a};
+    }
+};
+
+// A template (spawnable document) named in data: resolved and validated when the referring document loads.
+struct TemplateRef {
+    std::string name;
+    const TemplateDoc* doc = nullptr;
+    explicit operator bool() const { return doc != nullptr; }
+};
+
+// A list of (target component, method name) calls, the wiring of buttons and toggles in the scene.
+struct EventCall {
+    Handle<Component> target;
+    std::string method;
+};
+struct EventList {
+    std::vector<EventCall> calls;
+    std::vector<std::function<void()>> listeners;  // added from code
+    void AddListener(std::function<void()> fn) { listeners.push_back(std::move(fn)); }
+    void RemoveAllListeners() { listeners.clear(); }
+    void Invoke() const;
+};
+
+// Enum names for the loader: specialise EnumNames<E>::values as a list of {name, value}.
+template <class E>
+struct EnumNames;
+
+// The state of one document load: where we are (for error lines) and the references to fix up once every
+// object of the document exists.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    // Reports "file: path: expected X, found Y" (once; later errors of the same load are dropped).
+    bool Fail(std::string_view expected, const nlohmann::json& found);
+    bool FailMessage(std::string_view message);
+    bool failed() const { return failed_; }
+    const std::string& error() const { return error_; }
+
+    std::string file;
+    // JSON path of the value being read: an optional prefix (a precompiled path, so building a document
+    // copies no strings per field) followed by segments.
+    const std::string* pathPrefix = nullptr;
+    std::vector<std::string> path;
+    std::string PathText() const;
+
+    struct PathScope {
+        PathScope(LoadContext& c, std::string seg) : ctx(c) { ctx.path.push_back(std::move(seg)); }
+        ~PathScope() { ctx.path.pop_back(); }
+        LoadContext& ctx;
+    };
+
+    // Reference fix-ups, run after all objects are built. The resolver receives the referenced object.
+    using Fixup = std::function<bool(GameObject* target, LoadContext& ctx)>;
+    virtual bool AddReference(const std::string& id, Fixup fixup) = 0;
+    // Null when the template cannot be used; templateProblem then says why, as "expected X, found Y".
+    virtual const TemplateDoc* FindTemplate(const std::string& name) = 0;
+    std::string templateProblem;
+    virtual int LayerByName(const std::string& name) const = 0;
+
+protected:
+    bool failed_ = false;
+    std::string error_;
+};
+
+// Finds the first component of a C++ type on an object; resolves through the type registry's names for
+// error lines. Defined in FieldCodec.cpp.
+Component* FindComponentForRef(GameObject* go, const std::type_info& type,
+                               bool (*matches)(Component*) = nullptr);
+std::string TypeNameForRef(const std::type_info& type);
+
+// A JSON value as it appears in an error line: compact, cut at about 60 bytes (on a character boundary).
+std::string DescribeValue(const nlohmann::json& v);
+
+template <class M, class Enable = void>
+struct FieldCodec {
+    static_assert(sizeof(M) == 0, "no FieldCodec for this field type");
+};
+
+template <>
+struct FieldCodec<bool> {
+    static bool Read(const nlohmann::json& v, bool& out, LoadContext& ctx) {
+        if (!v.is_boolean()) return ctx.Fail("boolean", v);
+        out = v.get<bool>();
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<int32_t> {
+    static bool Read(const nlohmann::json& v, int32_t& out, LoadContext& ctx) {
+        // Unsigned first: a value above the int64 range would wrap when read as signed.
+        if (v.is_number_unsigned()) {
+            if (v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return ctx.Fail("32-bit integer", v);
+            out = static_cast<int32_t>(v.get<uint64_t>());
+            return true;
+        }
+        if (v.is_number_integer()) {
+            const int64_t x = v.get<int64_t>();
+            if (x < INT32_MIN || x > INT32_MAX) return ctx.Fail("32-bit integer", v);
+            out = static_cast<int32_t>(x);
+            return true;
+        }
+        return ctx.Fail("integer", v);
+    }
+};
+
+// A JSON number that fits a float (converting a larger one is undefined behaviour, and an infinity in a
+// speed or a position would spread through the simulation).
+bool ReadFloat(const nlohmann::json& v, float& out);
+
+template <>
+struct FieldCodec<float> {
+    static bool Read(const nlohmann::json& v, float& out, LoadContext& ctx) {
+        if (!ReadFloat(v, out)) return ctx.Fail("number", v);
+        return true;
+    }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static bool Read(const nlohmann::json& v, std::string& out, LoadContext& ctx) {
+        if (!v.is_string()) return ctx.Fail("string", v);
+        out = v.get<std::string>();
+        return true;
+    }
+};
+
+template <int N>
+inline bool ReadFloats(const nlohmann::json& v, float* out, LoadContext& ctx, int minCount) {
+    if (!v.is_array() || static_cast<int>(v.size()) < minCount || v.size() > static_cast<size_t>(N))
+        return ctx.Fail(N == minCount ? "array of " + std::to_string(N) + " numbers"
+                                      : "array of " + std::to_string(minCount) + " to " + std::to_string(N) +
+                                            " numbers",
+                        v);
+    for (size_t i = 0; i < v.size(); ++i) {
+        if (!ReadFloat(v[i], out[i])) {
+            LoadContext::PathScope scope(ctx, std::to_string(i));
+            return ctx.Fail("number", v[i]);
+        }
+    }
+    return true;
+}
+
+template <>
+struct FieldCodec<glm::vec2> {
+    static bool Read(const nlohmann::json& v, glm::vec2& out, LoadContext& ctx) {
+        return ReadFloats<2>(v, &out.x, ctx, 2);
+    }
+};
+template <>
+struct FieldCodec<glm::vec3> {
+    static bool Read(const nlohmann::json& v, glm::vec3& out, LoadContext& ctx) {
+        return ReadFloats<3>(v, &out.x, ctx, 3);
+    }
+};
+template <>
+struct FieldCodec<glm::vec4> {
+    static bool Read(const nlohmann::json& v, glm::vec4& out, LoadContext& ctx) {
+        return ReadFloats<4>(v, &out.x, ctx, 4);
+    }
+};
+
+template <>
+struct FieldCodec<glm::quat> {
+    static bool Read(const nlohmann::json& v, glm::quat& out, LoadContext& ctx);
+};
+
+template <>
+struct FieldCodec<Color> {
+    static bool Read(const nlohmann::json& v, Color& out, LoadContext& ctx);
+};
+
+template <class E>
+struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static bool Read(const nlohmann::json& v, E& out, LoadContext& ctx) {
+        if (v.is_string()) {
+            for (const auto& [n, val] : EnumNames<E>::values)
+                if (v.get<std::string>() == n) {
+                    out = val;
+                    return true;
+                }
+        }
+        if (v.is_number_integer()) {
+            for (const auto& [n, val] : EnumNames<E>::values)
+                if (static_cast<int64_t>(val) == v.get<int64_t>()) {
+                    out = val;
+                    return true;
+                }
+        }
+        std::string names;
+        for (const auto& [n, val] : EnumNames<E>::values) names += (names.empty() ? "" : ", ") + std::string(n);
+        return ctx.Fail("one of " + names, v);
+    }
+};
+
+template <>
+struct FieldCodec<TemplateRef> {
+    static bool Read(const nlohmann::json& v, TemplateRef& out, LoadContext& ctx);
+};
+
+bool ReadReferenceId(const nlohmann::json& v, std::string& id, LoadContext& ctx);
+
+template <class T>
+struct FieldCodec<Handle<T>> {
+    static bool Read(const nlohmann::json& v, Handle<T>& out, LoadContext& ctx) {
+        if (v.is_null()) {
+            out.Reset();
+            return true;
+        }
+        std::string id;
+        if (!ReadReferenceId(v, id, ctx)) return false;
+        Handle<T>* slot = &out;
+        // Two pointers, small enough to be stored without an allocation; the value (in the document, which
+        // outlives the load) gives the id back for an error line.
+        const nlohmann::json* value = &v;
+        return ctx.AddReference(id, [slot, value](GameObject* target, LoadContext& c) {
+            if constexpr (std::is_same_v<T, GameObject>) {
+                *slot = target;
+                return true;
+            } else {
+                // The match is a dynamic_cast so that a reference to a base type (any Collider) finds the
+                // derived component (a BoxCollider) even when the base type itself is not registered.
+                Component* comp = FindComponentForRef(target, typeid(T), [](Component* c) {
+                    return dynamic_cast<T*>(c) != nullptr;
+                });
+                if (!comp)
+                    return c.FailMessage("expected a reference to an object with a " + TypeNameForRef(typeid(T)) +
+                                         ", found " + value->dump());
+                *slot = static_cast<T*>(comp);
+                return true;
+            }
+        });
+    }
+};
+
+template <>
+struct FieldCodec<EventList> {
+    static bool Read(const nlohmann::json& v, EventList& out, LoadContext& ctx);
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static bool Read(const nlohmann::json& v, std::vector<T>& out, LoadContext& ctx) {
+        if (!v.is_array()) return ctx.Fail("array", v);
+        out.clear();
+        out.resize(v.size());  // sized up front: reference fix-ups point into the elements
+        for (size_t i = 0; i < v.size(); ++i) {
+            LoadContext::PathScope scope(ctx, std::to_string(i));
+            if (!FieldCodec<T>::Read(v[i], out[i], ctx)) return false;
+        }
+        return true;
+    }
+};
+
+// Reads a JSON object into a record or component through its field list; unknown keys are errors.
+bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const nlohmann::json& v, LoadContext& ctx,
+                std::string_view typeName);
+
+template <class S>
+    requires requires(FieldList<S>& f) { S::Describe(f); }
+struct FieldCodec<S> {
+    static bool Read(const nlohmann::json& v, S& out, LoadContext& ctx) {
+        return ReadFields(RecordFields<S>().fields(), &out, v, ctx, "record");
+    }
+};
+
+}  // namespace platform

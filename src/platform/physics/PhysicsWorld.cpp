@@ -1,0 +1,670 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btSubSimplexConvexCast.h>
+#include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <string>
+
+#include "platform/log/Log.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/scene/GameObject.h"
+#include "platform/time/Time.h"
+
+namespace platform {
+namespace {
+
+constexpr float kAabbMargin = 0.01f;    // keeps touching (distance 0) neighbours in the broadphase
+constexpr float kMinExtent = 1e-4f;     // degenerate sizes still make a valid shape
+constexpr float kSweepFraction = 0.5f;  // sweep once a step moves a collider this share of its thickness
+
+btVector3 ToBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion ToBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+glm::vec3 ToGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+bool Finite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// A pair of colliders by creation serial, the earlier one first.
+struct PairKey {
+    uint64_t a = 0, b = 0;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+// One touching point as seen from the earlier collider A; normal points from B toward A.
+struct RawPoint {
+    glm::vec3 onA, onB, normal;
+    float separation;
+};
+
+struct BeganPair {
+    PairKey key;
+    Handle<Collider> a, b;
+    uint32_t firstPoint = 0, pointCount = 0;
+    glm::vec3 relativeVelocity{0.0f};  // of A relative to B
+};
+
+struct MovedObject {
+    const GameObject* object;
+    glm::vec3 delta;
+    friend bool operator<(const MovedObject& m, const GameObject* o) { return m.object < o; }
+};
+
+}  // namespace
+
+struct PhysicsEntry {
+    btCollisionObject object;
+    std::unique_ptr<btConvexShape> shape;
+    Collider* collider = nullptr;
+    GameObject* owner = nullptr;
+    uint64_t serial = 0;
+    // What Bullet has now, to skip colliders that did not change.
+    bool fresh = true;
+    uint64_t version = 0;
+    int layer = INT_MIN;
+    glm::vec3 center{0.0f}, dims{0.0f}, scale{0.0f};
+    int direction = -1;
+    float thickness = 0.0f;  // smallest half extent: how far it can move before it could skip a contact
+    // This step only.
+    glm::vec3 velocity{0.0f};
+    btTransform sweepFrom;
+    btVector3 lo{0, 0, 0}, hi{0, 0, 0};  // tight bounds of the last update, over the whole sweep
+    bool swept = false;
+    bool aabbExpanded = false;
+    bool reported = false;  // bad layer or direction already logged
+};
+
+namespace {
+
+PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
+PhysicsEntry* EntryOf(const btBroadphaseProxy* p) {
+    return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    // Layer matrix and "one object never contacts itself", applied before a pair is even created.
+    struct PairFilter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+            if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+                !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+                return false;
+            const PhysicsEntry* e0 = EntryOf(p0);
+            const PhysicsEntry* e1 = EntryOf(p1);
+            return e0 && e1 && e0->owner != e1->owner;
+        }
+    };
+
+    Impl() {
+        // Bullet's default treats sphere against box as two general convex shapes (GJK, then EPA once
+        // they overlap); the dedicated test is several times cheaper, and bullets are spheres.
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+        dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        // Pairs are found once per step, tree against tree, instead of on every moved leaf.
+        broadphase.m_deferedcollide = true;
+        std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
+    }
+
+    btDefaultCollisionConfiguration config;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    PairFilter filter;
+    btVoronoiSimplexSolver simplex;
+    btManifoldArray manifolds;
+
+    std::vector<std::unique_ptr<PhysicsEntry>> slots;  // indexed by Collider::slot_
+    std::vector<uint32_t> freeSlots;
+    uint32_t layerMasks[kLayerCount];
+    bool filterChanged = false;
+    bool stepping = false;
+
+    std::vector<MovedObject> moved;  // objects their rigid bodies moved this step, sorted by address
+    std::vector<PairKey> previous, current;
+    std::vector<BeganPair> began;
+    std::vector<RawPoint> points;
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    // The engine removes the scene first; whatever is still here is detached so it never calls back.
+    for (auto& e : impl_->slots) {
+        if (!e) continue;
+        impl_->world.removeCollisionObject(&e->object);
+        e->collider->world_ = nullptr;
+    }
+    impl_->slots.clear();
+    for (Rigidbody* rb : bodies_) rb->world_ = nullptr;
+}
+
+// ---- layers ----
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        Log::Error("physics: SetLayerCollision: layers must be 0 to 31, got " + std::to_string(a) + " and " +
+                   std::to_string(b));
+        return;
+    }
+    if (GetLayerCollision(a, b) == collide) return;
+    uint32_t* m = impl_->layerMasks;
+    if (collide) {
+        m[a] |= 1u << b;
+        m[b] |= 1u << a;
+    } else {
+        m[a] &= ~(1u << b);
+        m[b] &= ~(1u << a);
+    }
+    impl_->filterChanged = true;  // applied to every collider before the next detection or query
+}
+
+bool PhysicsWorld::GetLayerCollision(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return (impl_->layerMasks[a] >> b) & 1u;
+}
+
+// ---- colliders and bodies ----
+
+namespace {
+
+// Reads the collider's own fields into a comparable form: box size, (radius), or (radius, height).
+glm::vec3 ShapeFields(const Collider& c, int& direction) {
+    direction = 0;
+    switch (c.shape()) {
+        case ColliderShape::Box:
+            return static_cast<const BoxCollider&>(c).size;
+        case ColliderShape::Sphere:
+            return {static_cast<const SphereCollider&>(c).radius, 0.0f, 0.0f};
+        case ColliderShape::Capsule: {
+            const auto& cap = static_cast<const CapsuleCollider&>(c);
+            direction = cap.direction;
+            return {cap.radius, cap.height, 0.0f};
+        }
+    }
+    return {};
+}
+
+// World pose of a point given in an object's local space, with the object's rotation and lossy scale.
+// Walks the parents once with their local values: the same composition as Transform::localToWorld,
+// without building the matrices.
+void WorldPose(const Transform& t, const glm::vec3& localPoint, glm::vec3& point, glm::quat& rotation,
+               glm::vec3& scale) {
+    point = t.localPosition() + t.localRotation() * (t.localScale() * localPoint);
+    rotation = t.localRotation();
+    scale = t.localScale();
+    for (const Transform* p = t.parent(); p; p = p->parent()) {
+        point = p->localPosition() + p->localRotation() * (p->localScale() * point);
+        rotation = p->localRotation() * rotation;
+        scale *= p->localScale();
+    }
+}
+
+// Brings one entry's shape and pose up to date; true when the pose or shape changed.
+bool RefreshEntry(PhysicsEntry& e, btCollisionWorld& world, btDispatcher& dispatcher) {
+    const Collider& c = *e.collider;
+    const Transform& t = e.owner->transform();
+    const uint64_t version = t.version();
+    int direction = 0;
+    const glm::vec3 fields = ShapeFields(c, direction);
+    const bool fieldsChanged = e.fresh || fields != e.dims || direction != e.direction || c.center != e.center;
+    if (!fieldsChanged && version == e.version) return false;
+    e.version = version;
+
+    glm::vec3 position, lossy;
+    glm::quat rotation;
+    WorldPose(t, c.center, position, rotation, lossy);
+    const glm::vec3 scale = glm::abs(lossy);
+    if (fieldsChanged || scale != e.scale) {
+        e.dims = fields;
+        e.direction = direction;
+        e.center = c.center;
+        e.scale = scale;
+        std::unique_ptr<btConvexShape> shape;
+        switch (c.shape()) {
+            case ColliderShape::Box: {
+                const glm::vec3 half = glm::max(glm::abs(fields * scale) * 0.5f, glm::vec3(kMinExtent));
+                shape = std::make_unique<btBoxShape>(ToBt(half));  // keeps its margin inside the extents
+                e.thickness = std::min({half.x, half.y, half.z});
+                break;
+            }
+            case ColliderShape::Sphere: {
+                const float r = std::max(std::abs(fields.x) * std::max({scale.x, scale.y, scale.z}), kMinExtent);
+                shape = std::make_unique<btSphereShape>(r);
+                e.thickness = r;
+                break;
+            }
+            case ColliderShape::Capsule: {
+                int axis = direction;
+                if (axis < 0 || axis > 2) {
+                    if (!e.reported)
+                        Log::Error("physics: CapsuleCollider on \"" + e.owner->name +
+                                   "\": direction must be 0, 1 or 2, got " + std::to_string(direction) + "; using 1");
+                    e.reported = true;
+                    axis = 1;
+                }
+                const float across = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+                const float r = std::max(std::abs(fields.x) * across, kMinExtent);
+                const float length = std::abs(fields.y) * scale[axis];
+                const float cylinder = std::max(length - 2.0f * r, 0.0f);
+                if (axis == 0)
+                    shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+                else if (axis == 1)
+                    shape = std::make_unique<btCapsuleShape>(r, cylinder);
+                else
+                    shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+                e.thickness = r;
+                break;
+            }
+        }
+        // Pairs keep their cached algorithms per shape: drop those before the old shape goes.
+        if (btBroadphaseProxy* proxy = e.object.getBroadphaseHandle())
+            world.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        e.object.setCollisionShape(shape.get());
+        e.shape = std::move(shape);
+    }
+    e.object.setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(position)));
+    e.fresh = false;
+    return true;
+}
+
+}  // namespace
+
+void PhysicsWorld::Add(Collider* c) {
+    if (c->world_ || !c->gameObject()) return;
+    Impl& m = *impl_;
+    auto e = std::make_unique<PhysicsEntry>();
+    e->collider = c;
+    e->owner = c->gameObject();
+    e->serial = c->serial_;
+    e->object.setUserPointer(e.get());
+    e->object.setActivationState(DISABLE_DEACTIVATION);
+    RefreshEntry(*e, m.world, m.dispatcher);
+    m.world.addCollisionObject(&e->object, 0, 0);  // filter bits and bounds are set by SyncEntry next
+    PhysicsEntry* raw = e.get();
+    uint32_t slot;
+    if (!m.freeSlots.empty()) {
+        slot = m.freeSlots.back();
+        m.freeSlots.pop_back();
+        m.slots[slot] = std::move(e);
+    } else {
+        slot = static_cast<uint32_t>(m.slots.size());
+        m.slots.push_back(std::move(e));
+    }
+    c->world_ = this;
+    c->slot_ = slot;
+    ++colliderCount_;
+    SyncEntry(*raw, false);
+}
+
+void PhysicsWorld::Remove(Collider* c) {
+    if (c->world_ != this) return;
+    Impl& m = *impl_;
+    std::unique_ptr<PhysicsEntry> e = std::move(m.slots[c->slot_]);
+    m.freeSlots.push_back(c->slot_);
+    m.world.removeCollisionObject(&e->object);
+    // Leaving the world ends its contacts: touching again later begins again.
+    const uint64_t s = e->serial;
+    std::erase_if(m.previous, [s](const PairKey& k) { return k.a == s || k.b == s; });
+    c->world_ = nullptr;
+    --colliderCount_;
+}
+
+void PhysicsWorld::AddBody(Rigidbody* rb) {
+    if (rb->world_) return;
+    rb->world_ = this;
+    rb->index_ = bodies_.size();
+    bodies_.push_back(rb);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody* rb) {
+    if (rb->world_ != this) return;
+    Rigidbody* last = bodies_.back();
+    bodies_[rb->index_] = last;
+    last->index_ = rb->index_;
+    bodies_.pop_back();
+    rb->world_ = nullptr;
+}
+
+// Layer, pose, shape and (while stepping) the sweep of one entry, then its broadphase bounds.
+void PhysicsWorld::SyncEntry(PhysicsEntry& e, bool stepping) {
+    Impl& m = *impl_;
+    e.swept = false;
+    e.velocity = glm::vec3(0.0f);
+    bool changed = false;
+
+    if (e.owner->layer != e.layer) {
+        e.layer = e.owner->layer;
+        int layer = e.layer;
+        if (layer < 0 || layer >= kLayerCount) {
+            if (!e.reported)
+                Log::Error("physics: object \"" + e.owner->name + "\" has layer " + std::to_string(layer) +
+                           ", outside 0 to 31; its colliders use layer 0");
+            e.reported = true;
+            layer = 0;
+        }
+        btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
+        proxy->m_collisionFilterGroup = static_cast<int>(1u << layer);
+        proxy->m_collisionFilterMask = static_cast<int>(m.layerMasks[layer]);
+        m.world.refreshBroadphaseProxy(&e.object);  // re-filters the pairs it already had
+        changed = true;
+    }
+
+    if (RefreshEntry(e, m.world, m.dispatcher)) {
+        changed = true;
+        if (stepping && !m.moved.empty()) {
+            // The nearest moved object at or above this one carried the collider along.
+            for (const Transform* t = &e.owner->transform(); t; t = t->parent()) {
+                auto it = std::lower_bound(m.moved.begin(), m.moved.end(), t->gameObject());
+                if (it == m.moved.end() || it->object != t->gameObject()) continue;
+                e.velocity = it->delta / stepDelta_;
+                if (glm::length(it->delta) > kSweepFraction * e.thickness) {
+                    e.swept = true;
+                    e.sweepFrom = e.object.getWorldTransform();
+                    e.sweepFrom.setOrigin(e.sweepFrom.getOrigin() - ToBt(it->delta));
+                }
+                break;
+            }
+        }
+    }
+
+    if (!changed && !e.aabbExpanded && !e.swept) return;
+    btVector3 lo, hi;
+    e.shape->getAabb(e.object.getWorldTransform(), lo, hi);
+    if (e.swept) {
+        btVector3 lo0, hi0;
+        e.shape->getAabb(e.sweepFrom, lo0, hi0);
+        lo.setMin(lo0);
+        hi.setMax(hi0);
+    }
+    e.lo = lo;
+    e.hi = hi;
+    const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
+    m.world.getBroadphase()->setAabb(e.object.getBroadphaseHandle(), lo - margin, hi + margin, &m.dispatcher);
+    e.aabbExpanded = e.swept;
+}
+
+void PhysicsWorld::SyncAll(bool stepping) {
+    Impl& m = *impl_;
+    if (m.filterChanged) {
+        m.filterChanged = false;
+        for (auto& e : m.slots)
+            if (e) e->layer = INT_MIN;
+    }
+    for (size_t i = 0; i < m.slots.size(); ++i)
+        if (PhysicsEntry* e = m.slots[i].get()) SyncEntry(*e, stepping);
+}
+
+// ---- the step ----
+
+void PhysicsWorld::Step(float dt) {
+    Impl& m = *impl_;
+    if (m.stepping) {
+        Log::Error("physics: Step called from inside a contact callback; ignored");
+        return;
+    }
+    m.stepping = true;
+    stepDelta_ = dt > 0.0f ? dt : Time::kFixedDeltaTime;
+
+    m.moved.clear();
+    for (Rigidbody* rb : bodies_) {
+        if (rb->isKinematic) continue;
+        if (rb->useGravity) rb->velocity += gravity * dt;
+        const glm::vec3 delta = rb->velocity * dt;
+        if (delta == glm::vec3(0.0f) || !Finite(delta)) continue;
+        Transform& t = *rb->transform();
+        if (t.parent())
+            t.SetPosition(t.position() + delta);
+        else
+            t.SetLocalPosition(t.localPosition() + delta);
+        m.moved.push_back({rb->gameObject(), delta});
+    }
+    std::sort(m.moved.begin(), m.moved.end(),
+              [](const MovedObject& x, const MovedObject& y) { return x.object < y.object; });
+
+    SyncAll(true);
+
+    // Contacts are judged on this step's detection alone, never on points kept from earlier steps.
+    for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i)
+        m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    m.world.computeOverlappingPairs();
+    m.dispatcher.dispatchAllCollisionPairs(m.world.getPairCache(), m.world.getDispatchInfo(), &m.dispatcher);
+    Collect();
+
+    for (size_t i = 0; i < m.began.size(); ++i) {
+        const BeganPair& p = m.began[i];
+        if (!Live(p.a.Get()) || !Live(p.b.Get())) continue;
+        Deliver(i, true);
+        if (p.a.Get() && Live(p.b.Get())) Deliver(i, false);
+    }
+    m.stepping = false;
+}
+
+bool PhysicsWorld::Live(const Collider* c) const {
+    return c && c->world_ == this && c->gameObject()->activeInHierarchy() && !c->gameObject()->destroying();
+}
+
+// Linear sweep of the pair from where its bodies were to where they are; appends the first touch.
+bool PhysicsWorld::Sweep(const PhysicsEntry& a, const PhysicsEntry& b) {
+    Impl& m = *impl_;
+    // The broadphase pairs loose bounds; most of its candidates fail on the tight swept bounds.
+    if (!TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi)) return false;
+    const btTransform& toA = a.object.getWorldTransform();
+    const btTransform& toB = b.object.getWorldTransform();
+    btSubsimplexConvexCast cast(a.shape.get(), b.shape.get(), &m.simplex);
+    btConvexCast::CastResult result;
+    if (!cast.calcTimeOfImpact(a.swept ? a.sweepFrom : toA, toA, b.swept ? b.sweepFrom : toB, toB, result))
+        return false;
+    glm::vec3 normal = ToGlm(result.m_normal);  // from B toward A
+    const float len = glm::length(normal);
+    normal = len > 1e-6f ? normal / len : glm::vec3(0.0f, 1.0f, 0.0f);
+    const glm::vec3 at = ToGlm(result.m_hitPoint);
+    m.points.push_back({at, at, normal, 0.0f});
+    return true;
+}
+
+void PhysicsWorld::Collect() {
+    Impl& m = *impl_;
+    m.current.clear();
+    m.began.clear();
+    m.points.clear();
+    btBroadphasePairArray& pairs = m.world.getPairCache()->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphasePair& pair = pairs[i];
+        PhysicsEntry* a = EntryOf(pair.m_pProxy0);
+        PhysicsEntry* b = EntryOf(pair.m_pProxy1);
+        if (!a || !b || a->owner->destroying() || b->owner->destroying()) continue;
+        if (a->serial > b->serial) std::swap(a, b);
+        const PairKey key{a->serial, b->serial};
+        const bool wasTouching = std::binary_search(m.previous.begin(), m.previous.end(), key);
+        const auto first = static_cast<uint32_t>(m.points.size());
+        bool touching = false;
+        float deepest = 0.0f;       // most negative separation
+        float alongMotion = -1.0f;  // largest cosine between a normal and A's motion relative to B
+        const glm::vec3 motion = (a->velocity - b->velocity) * stepDelta_;
+        const float motionLength = glm::length(motion);
+        if (pair.m_algorithm) {
+            m.manifolds.resize(0);
+            pair.m_algorithm->getAllContactManifolds(m.manifolds);
+            for (int k = 0; k < m.manifolds.size() && !(touching && wasTouching); ++k) {
+                const btPersistentManifold* mf = m.manifolds[k];
+                const bool aIsBody0 = mf->getBody0() == &a->object;
+                for (int j = 0; j < mf->getNumContacts(); ++j) {
+                    const btManifoldPoint& pt = mf->getContactPoint(j);
+                    if (pt.getDistance() > kTouchDistance) continue;
+                    touching = true;
+                    if (wasTouching) break;  // continuing contact: no points needed
+                    deepest = std::min(deepest, pt.getDistance());
+                    const glm::vec3 on0 = ToGlm(pt.getPositionWorldOnA());
+                    const glm::vec3 on1 = ToGlm(pt.getPositionWorldOnB());
+                    const glm::vec3 n = ToGlm(pt.m_normalWorldOnB);  // from body 1 toward body 0
+                    if (motionLength > 0.0f)
+                        alongMotion = std::max(alongMotion, glm::dot(aIsBody0 ? n : -n, motion) / motionLength);
+                    if (aIsBody0)
+                        m.points.push_back({on0, on1, n, pt.getDistance()});
+                    else
+                        m.points.push_back({on1, on0, -n, pt.getDistance()});
+                }
+            }
+        }
+        // A fast body can jump over a thin collider between two steps, or end up so deep inside it that
+        // the points of its end position lie on a side or the far face (a normal that does not face the
+        // way it came from): then the sweep tells where it struck.
+        if (!wasTouching && (a->swept || b->swept)) {
+            const float thin = std::min(a->swept ? a->thickness : FLT_MAX, b->swept ? b->thickness : FLT_MAX);
+            if (!touching || (-deepest > 0.9f * thin && alongMotion > -0.5f)) {
+                const size_t discreteEnd = m.points.size();
+                if (Sweep(*a, *b)) {
+                    m.points.erase(m.points.begin() + first, m.points.begin() + static_cast<ptrdiff_t>(discreteEnd));
+                    touching = true;
+                }
+            }
+        }
+        if (!touching) continue;
+        m.current.push_back(key);
+        if (!wasTouching)
+            m.began.push_back({key, a->collider, b->collider, first, static_cast<uint32_t>(m.points.size()) - first,
+                               a->velocity - b->velocity});
+    }
+    std::sort(m.current.begin(), m.current.end());
+    std::sort(m.began.begin(), m.began.end(), [](const BeganPair& x, const BeganPair& y) { return x.key < y.key; });
+    m.previous.swap(m.current);
+}
+
+// Calls OnContact on every component of one side's object. Components added by these callbacks wait for
+// the next contact; the loop stops if a callback removed either object outright (a scene load).
+void PhysicsWorld::Deliver(size_t index, bool toA) {
+    Impl& m = *impl_;
+    const BeganPair& p = m.began[index];
+    Collider* self = toA ? p.a.Get() : p.b.Get();
+    Collider* other = toA ? p.b.Get() : p.a.Get();
+    GameObject* go = self->gameObject();
+    const Handle<GameObject> selfHandle(go);
+    const Handle<Collider> otherHandle(other);
+
+    Contact& c = scratch_;
+    c.other = other->gameObject();
+    c.otherCollider = other;
+    c.thisCollider = self;
+    c.relativeVelocity = toA ? p.relativeVelocity : -p.relativeVelocity;
+    c.points.clear();
+    for (uint32_t i = 0; i < p.pointCount; ++i) {
+        const RawPoint& r = m.points[p.firstPoint + i];
+        c.points.push_back(toA ? ContactPoint{r.onB, r.normal, r.separation}
+                               : ContactPoint{r.onA, -r.normal, r.separation});
+    }
+
+    const size_t count = go->components().size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!selfHandle.Get() || !otherHandle.Get() || i >= go->components().size()) break;
+        go->components()[i]->OnContact(c);
+    }
+}
+
+// ---- queries ----
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(glm::vec3 center, float radius, uint32_t layerMask) {
+    std::vector<Collider*> out;
+    if (!(radius >= 0.0f) || !std::isfinite(radius) || !Finite(center) || layerMask == 0) return out;
+    Impl& m = *impl_;
+    SyncAll(false);
+
+    btSphereShape sphere(std::max(radius, kMinExtent));
+    btCollisionObject probe;
+    probe.setCollisionShape(&sphere);
+    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(center)));
+
+    struct Hits : btCollisionWorld::ContactResultCallback {
+        uint32_t mask = 0;
+        const btCollisionObject* probe = nullptr;
+        std::vector<PhysicsEntry*> found;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
+            const PhysicsEntry* e = EntryOf(proxy);
+            return e && !e->owner->destroying();
+        }
+        btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int,
+                                 const btCollisionObjectWrapper* w1, int, int) override {
+            if (cp.getDistance() > kTouchDistance) return 0;
+            const btCollisionObject* o =
+                w0->getCollisionObject() == probe ? w1->getCollisionObject() : w0->getCollisionObject();
+            if (PhysicsEntry* e = EntryOf(o)) found.push_back(e);
+            return 0;
+        }
+    } hits;
+    hits.mask = layerMask;
+    hits.probe = &probe;
+    hits.m_closestDistanceThreshold = kTouchDistance;
+    m.world.contactTest(&probe, hits);
+
+    std::sort(hits.found.begin(), hits.found.end(),
+              [](const PhysicsEntry* x, const PhysicsEntry* y) { return x->serial < y->serial; });
+    hits.found.erase(std::unique(hits.found.begin(), hits.found.end()), hits.found.end());
+    out.reserve(hits.found.size());
+    for (PhysicsEntry* e : hits.found) out.push_back(e->collider);
+    return out;
+}
+
+bool PhysicsWorld::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, uint32_t layerMask,
+                           RaycastHit* hit) {
+    const float len = glm::length(direction);
+    if (!(len > 1e-8f) || !Finite(origin) || !Finite(direction) || !(maxDistance > 0.0f) || layerMask == 0)
+        return false;
+    Impl& m = *impl_;
+    SyncAll(false);
+    if (colliderCount_ == 0) return false;
+
+    // An endless ray is cut where the world ends, which keeps the hit fraction precise.
+    btVector3 lo, hi;
+    m.broadphase.getBroadphaseAabb(lo, hi);
+    const glm::vec3 mid = ToGlm((lo + hi) * 0.5f);
+    const float reach = glm::length(mid - origin) + ToGlm(hi - lo).length() * 0.5f + 1.0f;
+    const float length = std::min(maxDistance, reach);
+    const glm::vec3 dir = direction / len;
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+
+    struct Nearest : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        uint32_t mask = 0;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            if (!(static_cast<uint32_t>(proxy->m_collisionFilterGroup) & mask)) return false;
+            const PhysicsEntry* e = EntryOf(proxy);
+            return e && !e->owner->destroying();
+        }
+    } nearest(from, to);
+    nearest.mask = layerMask;
+    m.world.rayTest(from, to, nearest);
+    if (!nearest.hasHit()) return false;
+    if (hit) {
+        hit->collider = EntryOf(nearest.m_collisionObject)->collider;
+        hit->point = ToGlm(nearest.m_hitPointWorld);
+        const glm::vec3 n = ToGlm(nearest.m_hitNormalWorld);
+        hit->normal = glm::length(n) > 1e-6f ? glm::normalize(n) : -dir;
+        hit->distance = nearest.m_closestHitFraction * length;
+    }
+    return true;
+}
+
+// ---- registration ----
+
+void RegisterPhysicsTypes() {
+    TypeRegistry& r = TypeRegistry::Get();
+    r.Register<BoxCollider>("BoxCollider");
+    r.Register<SphereCollider>("SphereCollider");
+    r.Register<CapsuleCollider>("CapsuleCollider");
+    r.Register<Rigidbody>("Rigidbody");
+}
+
+}  // namespace platform

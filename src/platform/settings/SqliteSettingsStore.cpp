@@ -1,0 +1,406 @@
+#include "platform/settings/SqliteSettingsStore.h"
+
+#include <sqlite3.h>
+
+#include <cassert>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/log/Log.h"
+
+namespace platform {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-journal", "-shm"};
+
+// Keys come from files a person may have edited: keep a logged key on one readable line.
+std::string Quote(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+            out += escaped;
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+    return out;
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        if (lower(a[i]) != lower(b[i])) return false;
+    }
+    return true;
+}
+
+std::string ColumnText(sqlite3_stmt* statement, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
+}
+
+bool IsInUse(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// A database that passed every check, with its rows read, or the reason it cannot be used.
+struct CheckedDatabase {
+    sqlite3* db = nullptr;
+    std::string problem;  // empty when db is usable
+    bool inUse = false;   // locked by another process: leave the file alone
+    std::vector<std::pair<std::string, int32_t>> rows;
+    std::vector<std::string> rowErrors;  // rows skipped for a bad value, logged once the file is accepted
+};
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql)
+        : prepared(sqlite3_prepare_v2(db, sql, -1, &statement, nullptr)) {}
+    ~Statement() { sqlite3_finalize(statement); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    // A statement that failed to prepare reports that failure (e.g. "file is not a database") here.
+    int Step() { return prepared == SQLITE_OK ? sqlite3_step(statement) : prepared; }
+    sqlite3_stmt* Get() const { return statement; }
+
+private:
+    sqlite3_stmt* statement = nullptr;
+    int prepared;
+};
+
+// Returns an empty string when the "settings" table is usable or missing (then sets missing), else the
+// problem.
+std::string CheckTable(sqlite3* db, int& code, bool& missing) {
+    bool isTable = false;
+    std::string otherKind;
+    {
+        Statement find(
+            db,
+            "SELECT type FROM sqlite_master WHERE name = 'settings' COLLATE NOCASE AND type <> 'trigger'");
+        while ((code = find.Step()) == SQLITE_ROW) {
+            std::string type = ColumnText(find.Get(), 0);
+            if (type == "table")
+                isTable = true;
+            else
+                otherKind = type;
+        }
+        if (code != SQLITE_DONE) return std::string("cannot read the schema: ") + sqlite3_errmsg(db);
+    }
+    if (!isTable && !otherKind.empty()) {
+        return "\"settings\" is " + std::string(otherKind == "index" ? "an " : "a ") + otherKind +
+               ", not a table";
+    }
+    if (!isTable) {
+        missing = true;
+        return {};
+    }
+
+    // Exactly (key TEXT PRIMARY KEY, value INTEGER): the upsert relies on key being the one primary key.
+    Statement columns(db, "SELECT name, type, pk FROM pragma_table_info('settings')");
+    std::string found;
+    bool keyOk = false, valueOk = false;
+    int count = 0;
+    while ((code = columns.Step()) == SQLITE_ROW) {
+        std::string name = ColumnText(columns.Get(), 0);
+        std::string type = ColumnText(columns.Get(), 1);
+        int pk = sqlite3_column_int(columns.Get(), 2);
+        found += (count++ ? ", " : "") + name + (type.empty() ? "" : " " + type) + (pk ? " PRIMARY KEY" : "");
+        if (name == "key") keyOk = EqualsNoCase(type, "TEXT") && pk == 1;
+        if (name == "value") valueOk = EqualsNoCase(type, "INTEGER") && pk == 0;
+    }
+    if (code != SQLITE_DONE) return std::string("cannot read the table: ") + sqlite3_errmsg(db);
+    if (count != 2 || !keyOk || !valueOk) {
+        return "table settings has the wrong shape (" + found +
+               "), expected (key TEXT PRIMARY KEY, value INTEGER NOT NULL)";
+    }
+    return {};
+}
+
+CheckedDatabase OpenAndCheck(const std::string& path) {
+    CheckedDatabase result;
+    int code = sqlite3_open_v2(path.c_str(), &result.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](std::string problem) {
+        result.problem = std::move(problem);
+        result.inUse = IsInUse(code);
+        sqlite3_close_v2(result.db);  // the failing statement may still be alive; it closes with it
+        result.db = nullptr;
+        result.rows.clear();
+        result.rowErrors.clear();
+        return std::move(result);
+    };
+    if (code != SQLITE_OK) {
+        return fail(std::string("cannot be opened: ") +
+                    (result.db ? sqlite3_errmsg(result.db) : sqlite3_errstr(code)));
+    }
+    sqlite3_busy_timeout(result.db, 1000);  // another process finishing a write, only while opening
+    // Closing would checkpoint and delete the -wal; a file that fails the checks must keep it as it was.
+    sqlite3_db_config(result.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+
+    // Only reads until the file is known to be good, so a file that gets set aside keeps every byte.
+    // The first statement reads the header: this is where "not a database" shows up.
+    {
+        Statement check(result.db, "PRAGMA quick_check");
+        code = check.Step();
+        if (code != SQLITE_ROW) return fail(sqlite3_errmsg(result.db));
+        std::string verdict = ColumnText(check.Get(), 0);
+        if (verdict != "ok") {
+            for (char& c : verdict) c = c == '\n' ? ' ' : c;  // the report spans lines; the log does not
+            return fail("fails the integrity check: " + verdict);
+        }
+    }
+    bool missing = false;
+    std::string tableProblem = CheckTable(result.db, code, missing);
+    if (!tableProblem.empty()) return fail(std::move(tableProblem));
+
+    {
+        Statement journal(result.db, "PRAGMA journal_mode=WAL");
+        code = journal.Step();
+        if (code != SQLITE_ROW)
+            return fail(std::string("cannot set the journal mode: ") + sqlite3_errmsg(result.db));
+    }
+    code = sqlite3_exec(result.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(sqlite3_errmsg(result.db));
+    if (missing) {
+        code = sqlite3_exec(result.db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                            nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK)
+            return fail(std::string("cannot create the table: ") + sqlite3_errmsg(result.db));
+    }
+
+    Statement rows(result.db, "SELECT key, value FROM settings");
+    while ((code = rows.Step()) == SQLITE_ROW) {
+        sqlite3_stmt* row = rows.Get();
+        if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
+            result.rowErrors.push_back(path + ": a row has no key; ignored");
+            continue;
+        }
+        std::string key = ColumnText(row, 0);
+        int type = sqlite3_column_type(row, 1);
+        sqlite3_int64 value = sqlite3_column_int64(row, 1);
+        if (type == SQLITE_INTEGER && value >= std::numeric_limits<int32_t>::min() &&
+            value <= std::numeric_limits<int32_t>::max()) {
+            result.rows.emplace_back(std::move(key), static_cast<int32_t>(value));
+        } else if (type == SQLITE_INTEGER) {
+            result.rowErrors.push_back(path + ": key " + Quote(key) + ": value " + std::to_string(value) +
+                                       " is outside the 32-bit integer range; ignored");
+        } else {
+            std::string shown = type == SQLITE_BLOB   ? std::string("a blob")
+                                : type == SQLITE_NULL ? std::string("null")
+                                                      : Quote(ColumnText(row, 1));
+            result.rowErrors.push_back(path + ": key " + Quote(key) + ": value " + shown +
+                                       " is not an integer; ignored");
+        }
+    }
+    if (code != SQLITE_DONE) return fail(std::string("cannot be read: ") + sqlite3_errmsg(result.db));
+
+    // Flush runs every frame on the main thread: when another process holds the write lock, fail at once
+    // and retry next frame rather than stall the frame.
+    sqlite3_busy_timeout(result.db, 0);
+    sqlite3_db_config(result.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, static_cast<int*>(nullptr));
+    return result;
+}
+
+std::string Timestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+bool Exists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+bool AnyFileExists(const std::string& path) {
+    if (Exists(path)) return true;
+    for (const char* suffix : kCompanionSuffixes) {
+        if (Exists(path + suffix)) return true;
+    }
+    return false;
+}
+
+// Moves the database and its companions to a name no file holds yet. Returns the new name, or an empty
+// string with the reason in error.
+std::string SetAside(const std::string& path, std::string& error) {
+    std::string stem = path + ".corrupt-" + Timestamp();
+    for (int attempt = 1; attempt < 10000; ++attempt) {
+        std::string target = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
+        if (AnyFileExists(target)) continue;
+        std::error_code ec;
+        if (Exists(path)) {
+            fs::rename(path, target, ec);
+            if (ec) {
+                error = ec.message();
+                return {};
+            }
+        }
+        for (const char* suffix : kCompanionSuffixes) {
+            // A leftover -wal beside a fresh file would be replayed into it: these must move too.
+            if (!Exists(path + suffix)) continue;
+            fs::rename(path + suffix, target + suffix, ec);
+            if (ec) {
+                error = "moved the file to " + target + " but not its " + suffix + " file: " + ec.message();
+                return {};
+            }
+        }
+        return target;
+    }
+    error = "every name for the copy is taken";
+    return {};
+}
+
+}  // namespace
+
+SqliteSettingsStore::SqliteSettingsStore(std::string path) : path(std::move(path)) {}
+
+std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path) {
+    std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
+    const std::string kMemoryOnly = "; settings will not be saved this session";
+    if (path.empty()) {
+        Log::Error("settings: no database path given" + kMemoryOnly);
+        return store;
+    }
+    fs::path parent = fs::path(path).parent_path();
+    if (!parent.empty()) {
+        std::error_code ec;
+        fs::create_directories(parent, ec);
+        if (ec) {
+            Log::Error(path + ": cannot create the folder " + parent.string() + ": " + ec.message() +
+                       kMemoryOnly);
+            return store;
+        }
+    }
+
+    CheckedDatabase checked = OpenAndCheck(path);
+    if (!checked.problem.empty()) {
+        if (checked.inUse) {
+            Log::Error(path + ": " + checked.problem + " (in use by another process)" + kMemoryOnly);
+            return store;
+        }
+        if (!AnyFileExists(path)) {
+            Log::Error(path + ": cannot create the settings database: " + checked.problem + kMemoryOnly);
+            return store;
+        }
+        std::string error;
+        std::string aside = SetAside(path, error);
+        if (aside.empty()) {
+            Log::Error(path + ": " + checked.problem + "; cannot move it aside (" + error + ")" +
+                       kMemoryOnly);
+            return store;
+        }
+        CheckedDatabase fresh = OpenAndCheck(path);
+        if (!fresh.problem.empty()) {
+            Log::Error(path + ": " + checked.problem + "; kept it as " + aside +
+                       " but cannot create a new database (" + fresh.problem + ")" + kMemoryOnly);
+            return store;
+        }
+        Log::Error(path + ": " + checked.problem + "; kept it as " + aside +
+                   " and started with empty settings");
+        checked = std::move(fresh);
+    }
+
+    store->db = checked.db;
+    if (!store->PrepareStatements()) {
+        Log::Error(path + ": cannot prepare statements: " + sqlite3_errmsg(store->db) + kMemoryOnly);
+        store->Close();
+        return store;
+    }
+    for (const std::string& line : checked.rowErrors) Log::Error(line);
+    for (auto& [key, value] : checked.rows) store->LoadValue(std::move(key), value);
+    return store;
+}
+
+bool SqliteSettingsStore::PrepareStatements() {
+    auto prepare = [this](const char* sql, sqlite3_stmt*& statement) {
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) == SQLITE_OK;
+    };
+    // IMMEDIATE takes the write lock up front, so a busy file fails at BEGIN rather than halfway through.
+    return prepare("BEGIN IMMEDIATE", begin) && prepare("COMMIT", commit) && prepare("ROLLBACK", rollback) &&
+           prepare(
+               "INSERT INTO settings(key, value) VALUES(?1, ?2) "
+               "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+               upsert) &&
+           prepare("DELETE FROM settings WHERE key = ?1", deleteOne) &&
+           prepare("DELETE FROM settings", deleteEvery);
+}
+
+void SqliteSettingsStore::Close() {
+    for (sqlite3_stmt** statement : {&begin, &commit, &rollback, &upsert, &deleteOne, &deleteEvery}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
+    sqlite3_close(db);
+    db = nullptr;
+}
+
+SqliteSettingsStore::~SqliteSettingsStore() {
+    Flush();
+    Close();
+}
+
+bool SqliteSettingsStore::WriteChanges(const PendingChanges& changes) {
+    if (!db) return true;  // memory only: the reason was logged at open
+
+    auto run = [](sqlite3_stmt* statement) {
+        int code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        return code == SQLITE_DONE;
+    };
+    if (!run(begin)) return FailWrite();
+    if (changes.deleteAll && !run(deleteEvery)) return FailWrite();
+    for (std::string_view key : changes.deletes) {
+        sqlite3_bind_text(deleteOne, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        if (!run(deleteOne)) return FailWrite();
+    }
+    for (const auto& [key, value] : changes.upserts) {
+        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_int(upsert, 2, value);
+        if (!run(upsert)) return FailWrite();
+    }
+    if (!run(commit)) return FailWrite();
+    // The bound keys point into the store's cache; do not leave them behind in the statements.
+    sqlite3_clear_bindings(upsert);
+    sqlite3_clear_bindings(deleteOne);
+    if (writeFailing) {
+        writeFailing = false;
+        Log::Info(path + ": settings saved again");
+    }
+    return true;
+}
+
+bool SqliteSettingsStore::FailWrite() {
+    if (!writeFailing) {
+        Log::Error(path + ": cannot save settings (" + sqlite3_errmsg(db) + "); will try again");
+        writeFailing = true;
+    }
+    if (!sqlite3_get_autocommit(db)) {
+        sqlite3_step(rollback);
+        sqlite3_reset(rollback);
+    }
+    sqlite3_clear_bindings(upsert);
+    sqlite3_clear_bindings(deleteOne);
+    return false;
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// The settings store on disk: one SQLite file with the table
+//     settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)
+//
+// Open loads every row into the cache, so reads never touch the disk. Flush writes the pending changes
+// in one transaction through statements prepared once at open (keys come from data files, so values are
+// only ever bound, never put into SQL text). The file runs in WAL mode with synchronous=NORMAL: a commit
+// costs no sync, and a process killed mid-write leaves the file as of the last finished flush.
+//
+// Nothing from the disk can stop the game. A row whose value is not a 32-bit integer is logged and
+// skipped. A file that cannot be opened, is not a database, fails the quick integrity check or has a
+// differently shaped table is logged in one error line, moved aside as "<path>.corrupt-<date>-<time>"
+// (never overwriting or deleting anything, its -wal and -journal files with it), and a fresh database
+// takes its place. If even that fails, the store keeps values in memory only for this session.
+#include <memory>
+#include <string>
+
+#include "platform/settings/SettingsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+class SqliteSettingsStore final : public SettingsStore {
+public:
+    // Never returns null. Creates the parent folder when missing.
+    static std::unique_ptr<SqliteSettingsStore> Open(const std::string& path);
+
+    // Flushes what is still pending, then closes the file.
+    ~SqliteSettingsStore() override;
+
+    // False when the file could not be used and values live in memory only.
+    bool IsPersistent() const { return db != nullptr; }
+    const std::string& Path() const { return path; }
+
+protected:
+    bool WriteChanges(const PendingChanges& changes) override;
+
+private:
+    explicit SqliteSettingsStore(std::string path);
+    bool PrepareStatements();
+    void Close();
+    bool FailWrite();
+
+    std::string path;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* begin = nullptr;
+    sqlite3_stmt* commit = nullptr;
+    sqlite3_stmt* rollback = nullptr;
+    sqlite3_stmt* upsert = nullptr;
+    sqlite3_stmt* deleteOne = nullptr;
+    sqlite3_stmt* deleteEvery = nullptr;
+    bool writeFailing = false;  // a failing disk is reported once, not every frame
+};
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#include "sdk/MineSDKManager.h"
+
+#include <string>
+
+#include "core/GameEvents.h"
+#include "meta/ShockButton.h"
+#include "platform/Engine.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/log/Log.h"
+
+namespace game {
+
+const char* HapticKindName(HapticKind kind) {
+    switch (kind) {
+        case HapticKind::Selection: return "Selection";
+        case HapticKind::Success: return "Success";
+        case HapticKind::Warning: return "Warning";
+        case HapticKind::Failure: return "Failure";
+        case HapticKind::LightImpact: return "LightImpact";
+        case HapticKind::MediumImpact: return "MediumImpact";
+        case HapticKind::HeavyImpact: return "HeavyImpact";
+        case HapticKind::None: return "None";
+    }
+    return "None";
+}
+
+MineSDKManager& MineSDKManager::Instance() {
+    static MineSDKManager manager;
+    return manager;
+}
+
+void MineSDKManager::ShowInters() { requests_.push_back({"Inters", ""}); }
+void MineSDKManager::ShowBanner(const std::string& id) { requests_.push_back({"Banner", id}); }
+void MineSDKManager::ShowBigNative() { requests_.push_back({"BigNative", ""}); }
+void MineSDKManager::ShowSplash() { requests_.push_back({"Splash", ""}); }
+
+void MineSDKManager::ShowReward(const std::function<void()>& action) {
+    requests_.push_back({"Reward", ""});
+    if (action) {
+        GameEvents::Count("adverts_watched");
+        action();
+    }
+}
+
+void MineSDKManager::ShowHiddenVideo(const std::function<void()>& action) {
+    requests_.push_back({"HiddenVideo", ""});
+    if (action) {
+        GameEvents::Count("adverts_watched");
+        action();
+    }
+}
+
+void MineSDKManager::Shock(HapticKind kind) {
+    if (!ShockButton::state) return;
+    platform::Log::Info(std::string("震动") + HapticKindName(kind));
+    if (platform::Engine* engine = platform::Engine::CurrentOrNull())
+        engine->haptics().Play(static_cast<int>(kind));
+}
+
+}  // namespace game

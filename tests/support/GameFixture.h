@@ -1,0 +1,55 @@
+#pragma once
+// A fresh process for each test: statics reset, a new engine with an in-memory store, the game's types and
+// build list, and helpers to run frames and press controls the way a finger would.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/GameTypes.h"
+#include "core/DevKeys.h"
+#include "platform/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/UISystem.h"
+
+namespace game::testing {
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    void SetUp() override {
+        ResetGameStatics();
+        DevKeys::SetEnabled(false);
+        RegisterGameTypes();
+        engine = std::make_unique<platform::Engine>();
+        SetBuildList(*engine);
+    }
+    void TearDown() override {
+        engine.reset();
+        ResetGameStatics();
+    }
+
+    // Loads the game scene and runs its first frame (components started, menu shown).
+    void LoadGame() {
+        ASSERT_TRUE(engine->scenes().LoadNow(0)) << engine->scenes().fatalError();
+        Frames(1);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine->RunFrame(kFrame);
+    }
+    void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
+    // Presses a control by name through the pointer path and runs the frames that deliver the click.
+    void Press(const std::string& objectName) {
+        ASSERT_TRUE(engine->ui().PressByName(objectName)) << objectName;
+        Frames(2);
+    }
+    platform::SettingsStore& store() { return engine->settings(); }
+    platform::GameObject* Find(const std::string& name) { return engine->scene().Find(name); }
+
+    std::unique_ptr<platform::Engine> engine;
+};
+
+}  // namespace game::testing
