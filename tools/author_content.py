@@ -59,8 +59,11 @@ def obj(name, pos=(0, 0, 0), comps=(), children=(), rot=None, scale=None, tag=No
 
 
 def mesh(kind, color, emission=0.0):
-    return {"type": "MeshRenderer", "mesh": kind, "materials": [{"name": kind, "color": color,
-                                                                  "emission": emission}]}
+    material = {"name": kind, "color": color}
+    if emission > 0:  # a glow of the material's own colour, at that strength
+        c = color.lstrip("#")
+        material["emission"] = [round(int(c[i:i + 2], 16) / 255 * emission, 3) for i in (0, 2, 4)] + [1]
+    return {"type": "MeshRenderer", "mesh": kind, "materials": [material]}
 
 
 def box(size, center=(0, 0, 0), trigger=True):
@@ -144,17 +147,17 @@ def gate(name, x, z, count):
     label = "?" if count == 10 else str(count)
     colour = "#3fa9f5" if count != 10 else "#b455f5"
     return obj(name, pos=(x, 0, z), layer=GATES, comps=[
-        box((3.4, 3, 0.6), (0, 1.5, 0)),
+        box((2.6, 3, 0.6), (0, 1.5, 0)),
         {"type": "BulletBonus", "bulletCount": count, "bonusText": "@%sLabel" % name},
     ], children=[
-        obj("Frame", pos=(0, 1.5, 0), comps=[mesh("gate", colour, 0.3)], scale=[3.4, 3, 0.2]),
+        obj("Frame", pos=(0, 1.5, 0), comps=[mesh("gate", colour, 0.3)], scale=[2.6, 3, 0.2]),
         obj(name + "Label", id=name + "Label", pos=(0, 2.0, -0.2), comps=[world_text(label, 1.4)]),
     ])
 
 
 def chunk_gates(left, right):
     name = "chunks/Gates_%s_%s" % (left, right)
-    template(name, road_base("Gates", extra=[gate("GateLeft", -2.0, 15, left), gate("GateRight", 2.0, 15, right)]))
+    template(name, road_base("Gates", extra=[gate("GateLeft", -2.2, 15, left), gate("GateRight", 2.2, 15, right)]))
     return name
 
 
@@ -271,8 +274,8 @@ def levels():
     doors_fixed = chunk_doors(False, -2, 3)
     doors_random = chunk_doors(True)
     stop = chunk_stop()
-    L = chunk_gate_single(-2.0, 3)
-    R = chunk_gate_single(2.0, 5)
+    L = chunk_gate_single(-2.2, 3)
+    R = chunk_gate_single(2.2, 5)
     seqs = [
         [P, L, items_easy, e(2, 0.0), P],                                      # 0: one gate, two enemies
         [P, g(2, 4), items_easy, e(3, 0.0), P],                                # 1: choose the better gate
@@ -489,7 +492,7 @@ def game_scene(sequences, finish):
     characters = [obj("Character%d" % (i + 1), comps=[mesh("character", "#3f8cff"), {"type": "Animator"}])
                   for i in range(8)]
     player = obj("Player", tag="Player", layer=PLAYER, comps=[
-        box((2.2, 2.0, 1.4), (0, 1.0, 0)),
+        box((1.6, 2.0, 1.2), (0, 1.0, 0)),
         {"type": "Rigidbody", "isKinematic": True},
         {"type": "Animator"},
         {"type": "PlayerController", "moveSpeed": 8, "moveCoefficient": 10, "platformWidth": 7},
@@ -497,7 +500,7 @@ def game_scene(sequences, finish):
         {"type": "PlayerDetection", "finishLayer": 1 << FINISH, "stopLayer": 1 << STOP, "delay": 1.0,
          "changeAfterLevel": 4, "maxEHP": 100, "maxxFEHP": 200, "MaxBEHP": 500},
         {"type": "PlayerHealth"},
-        {"type": "BulletsHandler", "shootRate": 0.2},
+        {"type": "BulletsHandler", "shootRate": 0.15},
         {"type": "ShootControl", "bulletSound": "Shoot", "shootVFX": "Bullet"},
     ], children=[obj("Squad", comps=[{"type": "SquadFormation", "radiusFactor": 0.3, "angleFactor": 1.0}],
                      children=characters)] + muzzles)

@@ -90,12 +90,8 @@ void AutoplayBot::FinishLevel(bool won) {
     levelCounted_ = true;
     ++played_;
     (won ? won_ : lost_) += 1;
-    if (onLevelLine) {
-        onLevelLine("level " + std::to_string(played_) + (won ? " won" : " lost") +
-                    ": stored level " + std::to_string(ProgressStore::GetLevel()) + ", kills " +
-                    std::to_string(GameEvents::Get("kills") - killsAtStart_) + ", coins " +
-                    std::to_string(UIManager::COINS));
-    }
+    pendingLine_ = "level " + std::to_string(played_) + (won ? " won" : " lost") + ": kills " +
+                   std::to_string(GameEvents::Get("kills") - killsAtStart_);
     settled_ = false;
 }
 
@@ -114,13 +110,26 @@ void AutoplayBot::AfterFrame() {
         ++stateFrames_;
     }
     // A level is settled once the reloaded scene waits in the menu again.
-    if (!settled_ && state == GameState::MENU && stateFrames_ > 2 && !engine_.scenes().loadPending()) settled_ = true;
+    if (!settled_ && state == GameState::MENU && stateFrames_ > 2 && !engine_.scenes().loadPending()) {
+        settled_ = true;
+        if (onLevelLine)
+            onLevelLine(pendingLine_ + ", wallet " + std::to_string(UIManager::COINS) + ", stored level " +
+                        std::to_string(ProgressStore::GetLevel()));
+    }
 }
 
 float AutoplayBot::ChooseTargetX(const platform::GameObject& squad) const {
     const glm::vec3 pos = squad.transform().position();
     const auto* handler = squad.GetComponent<BulletsHandler>();
     const float current = handler ? static_cast<float>(handler->bulletsCount) : 0.0f;
+
+    // Passing a gate that would lower the count, or the second door of a used pair: hold the lane.
+    for (BulletBonus* g : engine_.scene().FindObjectsOfType<BulletBonus>()) {
+        const glm::vec3 gp = g->transform()->position();
+        if (gp.z - pos.z > -2.0f && gp.z - pos.z < 4.0f && ColliderOn(g->gameObject()) &&
+            GateValue(g->bulletCount) <= current)
+            return pos.x;
+    }
 
     // The nearest decision ahead: a row of bullet gates or a door pair.
     float bestZ = std::numeric_limits<float>::infinity();

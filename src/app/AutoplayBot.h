@@ -4,6 +4,7 @@
 // pointer. In a run it looks ahead for the gate or door that helps most (the higher bullet count), lines
 // up with the enemies it has to shoot, and otherwise keeps to the middle of the road. On the result
 // screens it claims, forfeits and retries, or continues.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -50,7 +51,8 @@ private:
     int stateFrames_ = 0;  // frames spent in the current state
     int pressCooldown_ = 0;
     bool levelCounted_ = false;
-    int killsAtStart_ = 0;
+    int64_t killsAtStart_ = 0;
+    std::string pendingLine_;
 
     // Steering: a press that started at the screen centre with the squad at clickedX_.
     bool pressing_ = false;

@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/EngineTypes.h"
 #include "platform/data/AssetLibrary.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
 #include "sdk/MineSDKManager.h"
 
@@ -33,6 +34,14 @@ void SetBuildList(platform::Engine& engine) {
     // Layer numbers that documents may name; the physics layer matrix uses the same numbers.
     engine.assets().SetLayerNames({"Default", "TransparentFX", "IgnoreRaycast", "", "Water", "UI", "", "",
                                    "Player", "Enemies", "Bullets", "Items", "Gates", "Finish", "Stop", "Road"});
+    // Bullets hit only what can take damage; enemies touch only the squad. Everything else still meets
+    // the squad (gates, doors, barriers, the finish).
+    enum { kPlayer = 8, kEnemies = 9, kBullets = 10, kItems = 11 };
+    platform::PhysicsWorld& physics = engine.physics();
+    for (int layer = 0; layer < platform::PhysicsWorld::kLayerCount; ++layer) {
+        physics.SetLayerCollision(kBullets, layer, layer == kEnemies || layer == kItems);
+        physics.SetLayerCollision(kEnemies, layer, layer == kPlayer || layer == kBullets);
+    }
 }
 
 void ResetGameStatics() {

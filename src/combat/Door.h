@@ -50,6 +50,7 @@ private:
 class DoorSide final : public platform::Component {
 public:
     platform::Handle<Door> door;
+    static void Describe(platform::FieldList<DoorSide>& f) { f.Add("door", &DoorSide::door); }
     void OnContact(const platform::Contact& contact) override {
         if (Door* d = door.Get()) d->DoorContact(contact);
     }

@@ -13,6 +13,7 @@ void Enemy::Describe(platform::FieldList<Enemy>& f) {
         .Add("attackRange", &Enemy::attackRange)
         .Add("animator", &Enemy::animator)
         .Add("player", &Enemy::player)
+        .Add("distanceToTarget", &Enemy::distanceToTarget)
         .Method("EnemyIdle", &Enemy::EnemyIdle);
 }
 

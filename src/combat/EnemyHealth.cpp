@@ -26,6 +26,8 @@ void EnemyHealth::Describe(platform::FieldList<EnemyHealth>& f) {
         .Add("scaleTime", &EnemyHealth::scaleTime)
         .Add("rend", &EnemyHealth::rend)
         .Add("animator", &EnemyHealth::animator)
+        .Add("levelDone", &EnemyHealth::levelDone)
+        .Add("coinPanel", &EnemyHealth::coinPanel)
         .Method("ScaleAnimation", &EnemyHealth::ScaleAnimation)
         .Method("ShowOff", &EnemyHealth::ShowOff);
 }

@@ -25,7 +25,9 @@ void ItemHealth::Describe(platform::FieldList<ItemHealth>& f) {
         .Add("explosionSound", &ItemHealth::explosionSound)
         .Add("healthText", &ItemHealth::healthText)
         .Add("explodeParticle", &ItemHealth::explodeParticle)
-        .Add("rend", &ItemHealth::rend);
+        .Add("rend", &ItemHealth::rend)
+        .Add("levelDone", &ItemHealth::levelDone)
+        .Add("coinPanel", &ItemHealth::coinPanel);
 }
 
 void ItemHealth::Awake() {

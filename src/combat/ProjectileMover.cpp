@@ -44,6 +44,7 @@ void ProjectileMover::Describe(platform::FieldList<ProjectileMover>& f) {
         .Add("flash", &ProjectileMover::flash)
         .Add("Detached", &ProjectileMover::Detached)
         .Add("rb", &ProjectileMover::rb)
+        .Add("distanceFromPlayer", &ProjectileMover::distanceFromPlayer)
         .Add("player", &ProjectileMover::player);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/AnimatorControl.h"
 #include "core/CamerRoatation.h"
+#include "core/CameraFollow.h"
 #include "core/LevelCounter.h"
 #include "core/PlayerController.h"
 #include "core/PlayerDetection.h"
@@ -23,6 +24,7 @@ void RegisterCoreTypes() {
     DragMethods::Register<PlayerController>("GetSlideValue", &PlayerController::GetSlideValue);
     r.Register<AnimatorControl>("AnimatorControl");
     r.Register<CamerRoatation>("CamerRoatation");
+    r.Register<CameraFollow>("CameraFollow");
     r.Register<PlayerDetection>("PlayerDetection");
     r.Register<LevelCounter>("LevelCounter");
 }

@@ -3,17 +3,16 @@
 # and a corrupt settings file.
 set -u
 game="$1"
+dump="$2"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 
 "$game" --headless --frames 10 --data-dir "$dir/d" > "$dir/out.txt" 2> "$dir/err.txt" || fail "exit status $? ($(cat "$dir/err.txt"))"
 [ -f "$dir/d/settings.db" ] || fail "no settings.db written"
-# A second run with no frames reports what the first one left in the file.
-"$game" --headless --frames 0 --data-dir "$dir/d" > "$dir/out2.txt" 2>/dev/null || fail "second run failed"
-report=$(tail -n 1 "$dir/out2.txt")
-for pair in '"BULLETDAMAGE":1' '"BULLETSUPGRADECOINS":300' '"WEAOPNSUPGRADECOINS":300' '"LEVELCOINS":1'; do
-  grep -q "$pair" <<<"$report" || fail "stored $pair missing from: $report"
+stored=$("$dump" "$dir/d/settings.db") || fail "settings.db cannot be read back"
+for pair in 'BULLETDAMAGE 1' 'BULLETSUPGRADECOINS 300' 'WEAOPNSUPGRADECOINS 300' 'LEVELCOINS 1'; do
+  grep -qx "$pair" <<<"$stored" || fail "settings.db lacks \"$pair\": $stored"
 done
 grep -q '"frames":10' "$dir/out.txt" || fail "report of the first run does not count 10 frames"
 

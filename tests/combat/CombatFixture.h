@@ -130,9 +130,11 @@ protected:
 
     int BulletCount() { return bulletParent ? bulletParent->transform().childCount() : 0; }
 
-    // A target in front of the muzzles: a thin wall as wide as all seven, on its own object.
+    // A target in front of the muzzles: a thin wall as wide as all seven, without any health, on a layer
+    // that bullets meet (Items).
     platform::GameObject* Wall(const std::string& name, float z) {
         platform::GameObject* go = scene().CreateObject(name);
+        go->layer = 11;
         go->transform().SetPosition({kMuzzleSpacing * 3.0f, 0.0f, z});
         go->AddComponent<platform::BoxCollider>()->size = {4.0f, 2.0f, 0.2f};
         return go;

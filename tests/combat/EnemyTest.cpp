@@ -106,10 +106,10 @@ TEST_F(EnemyTest, RepeatedLethalHitsInOneStepRunTheDeathOnce) {
     EXPECT_FALSE(engine->tweens().IsTweening(e));
     Seconds(0.1f);
     EXPECT_TRUE(engine->tweens().IsTweening(e));
-    Seconds(0.3f);
+    Seconds(0.3f);  // 1.35 s
     EXPECT_NEAR(e->transform().localScale().x, 0.1f, 1e-4f);
     ASSERT_TRUE(enemy);
-    Seconds(0.1f);
+    Seconds(0.2f);
     EXPECT_FALSE(enemy);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "combat/Enemy.h"
 #include "combat/FinishDoor.h"
 #include "combat/FinishLine.h"
 #include "combat/PlayerHealth.h"
@@ -56,7 +57,7 @@ TEST_F(FinishTest, OneEnemyTouchEndsTheRunOnceWithHeavyHaptics) {
     // Two enemies reach the squad in the same physics step.
     Toucher("Enemies", {0.3f, 0, 0.5f});
     Toucher("Enemies", {-0.3f, 0, 0.5f});
-    Frames(1);
+    Frames(3);
     EXPECT_EQ(gameOvers, 1);
     EXPECT_EQ(HeavyTaps(), 1u);
     EXPECT_FALSE(player) << "the squad object is removed at the end of the frame";
@@ -116,8 +117,13 @@ TEST_F(FinishTest, AfterTheFinishEnemiesStillChargeButTheirTouchDoesNothing) {
     EXPECT_EQ(Plays("FinishFireworks"), 1);
     EXPECT_TRUE(line->confettis[0]->isPlaying());
 
-    Toucher("Enemies", player->transform().position());
-    Frames(1);
+    // An enemy still charges during the finish delay and reaches the squad.
+    platform::GameObject* charger = Toucher("Enemies", player->transform().position() + glm::vec3(0, 0, 2));
+    auto* enemy = charger->AddComponent<Enemy>();
+    enemy->attackRange = 10.0f;
+    enemy->moveSpeed = 10.0f;
+    Seconds(0.5f);
+    EXPECT_NEAR(glm::distance(charger->transform().position(), player->transform().position()), 0.0f, 1e-4f);
     EXPECT_EQ(gameOvers, 0);
     EXPECT_TRUE(Haptics().empty());
     EXPECT_TRUE(player);

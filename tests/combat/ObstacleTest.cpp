@@ -379,6 +379,7 @@ TEST_F(ObstacleTest, StopBarrierSilencesTheClockButALaterGateStillFiresItsVolley
 TEST_F(ObstacleTest, StopBarrierIgnoresAnythingNotTaggedPlayerAndOffersItsSound) {
     platform::GameObject* barrier = scene().CreateObject("Stop");
     auto* stop = barrier->AddComponent<StopBullets>();
+    Frames(1);
     platform::GameObject* enemy = scene().CreateObject("Player");  // the name does not count here
     enemy->tag = "Enemies";
     enemy->AddComponent<BulletsHandler>();

@@ -242,6 +242,50 @@ TEST_F(SteeringTest, TheSpinnerTurnsAboutTheVerticalAxisInEveryState) {
     EXPECT_EQ(go->transform().position(), glm::vec3(3, 2, 1));
 }
 
+// The progress bar's value against a road whose finish chunk begins at `finishZ` (0: the finish alone).
+TEST_F(SteeringTest, ProgressIsTheTravelledShareOfTheWayToTheFinish) {
+    struct Case {
+        float chunkLength;  // one chunk before the finish; 0 for none
+        float startZ, atZ;
+        float expected;
+    };
+    const Case cases[] = {
+        {120, 0, 0, 0.0f},   {120, 0, 120, 1.0f}, {120, 0, 180, 1.5f},
+        {120, 20, 70, 0.5f}, {0, 0, 0, 0.0f},     {0, 0, 5, 0.0f},  // a road of the finish chunk alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.chunkLength << " " << c.startZ << " " << c.atZ);
+        TearDown();
+        SetUp();
+        engine->assets().AddDocument("templates/piece.json",
+                                     json({{"objects", {{{"name", "piece"},
+                                                         {"components", {{{"type", "RoadChunk"},
+                                                                          {"length", c.chunkLength}}}}}}}})
+                                         .dump());
+        const json chunks = c.chunkLength > 0 ? json::array({"piece"}) : json::array();
+        const json road = {{"objects",
+                            {{{"name", "Road"},
+                              {"components",
+                               {{{"type", "RoadManager"},
+                                 {"finishChunk", "piece"},
+                                 {"levelSequences", {{{"chunks", chunks}}}}}}}}}}};
+        const platform::TemplateDoc* doc = engine->assets().AddDocument("scenes/road.json", road.dump());
+        ASSERT_NE(doc, nullptr) << engine->assets().lastError();
+        ASSERT_TRUE(engine->assets().BuildScene(*doc, engine->scene()));
+        BuildSquad(0.0f, 1.0f, 10.0f);
+        controller->transform()->SetPosition({0, 0, c.startZ});
+        std::vector<float> values;
+        UIManager::updateProgressBarDelegate.Add(this, "bar", [&values](float v) { values.push_back(v); });
+        Frames(1);
+        controller->transform()->SetPosition({0, 0, c.atZ});
+        UIManager::gameState = GameState::GAME;
+        Frames(1);
+        UIManager::updateProgressBarDelegate.Remove(this, "bar");
+        ASSERT_EQ(values.size(), 1u);
+        EXPECT_NEAR(values[0], c.expected, 1e-6f);
+    }
+}
+
 TEST(VectorExtensionTest, ReplacesOnlyTheGivenComponents) {
     const glm::vec3 v(1, 2, 3);
     EXPECT_EQ(VectorExtension::With(v), v);

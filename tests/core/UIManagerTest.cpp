@@ -58,7 +58,7 @@ TEST_F(UIManagerTest, StartsInMenuAndStartControlEntersGame) {
     Press("StartButton");
     ExpectOnlyScreen(GameState::GAME);
     EXPECT_EQ(Label("LevelText"), "1");
-    EXPECT_EQ(ui().progressBar->value(), 0.0f);
+    EXPECT_LT(ui().progressBar->value(), 0.01f) << "the bar starts from 0 (two frames of running have passed)";
     EXPECT_TRUE(SoundPlaying(ui().startSound));
 }
 
