@@ -1,12 +1,15 @@
 #include "combat/CoinReward.h"
 
 #include <string>
+#include <vector>
 
 #include "combat/TextBonus.h"
 #include "core/UIManager.h"
 #include "core/WrapMath.h"
 #include "meta/CoinPanel.h"
 #include "meta/LevelDone.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/GameObject.h"
 
 namespace game {
 
@@ -21,6 +24,13 @@ void CoinReward::Pay(const platform::Handle<LevelDone>& levelDone, const platfor
         label.append(std::to_string(coins));
         TextBonus::Spawn(popup, position, label);
     }
+}
+
+void DisableOwnColliders(platform::GameObject& go) {
+    std::vector<platform::Collider*> colliders;  // collected first: switching off may touch the list
+    for (const auto& c : go.components())
+        if (auto* col = dynamic_cast<platform::Collider*>(c.get())) colliders.push_back(col);
+    for (platform::Collider* col : colliders) col->SetEnabled(false);
 }
 
 }  // namespace game

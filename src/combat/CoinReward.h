@@ -9,10 +9,17 @@
 #include "platform/data/FieldCodec.h"
 #include "platform/scene/Object.h"
 
+namespace platform {
+class GameObject;
+}
+
 namespace game {
 
 class LevelDone;
 class CoinPanel;
+
+// Switches off every collider on the object: a broken target takes no more hits and touches nothing.
+void DisableOwnColliders(platform::GameObject& go);
 
 class CoinReward {
 public:

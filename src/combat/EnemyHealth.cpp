@@ -46,10 +46,7 @@ void EnemyHealth::TakeDamage(int32_t damage) {
     if (health > 0) return;
     dead = true;
 
-    std::vector<platform::Collider*> colliders;
-    for (const auto& c : gameObject()->components())
-        if (auto* col = dynamic_cast<platform::Collider*>(c.get())) colliders.push_back(col);
-    for (platform::Collider* col : colliders) col->SetEnabled(false);
+    DisableOwnColliders(*gameObject());
     if (Enemy* enemy = GetComponent<Enemy>()) enemy->SetEnabled(false);
     if (platform::Animator* a = animator.Get()) a->SetBool("Dead", true);
     CoinReward::Pay(levelDone, coinPanel, coins, textBonus, transform()->position());

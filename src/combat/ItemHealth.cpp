@@ -49,10 +49,7 @@ void ItemHealth::TakeItemDamage(int32_t damage) {
     if (health > 0) return;
     dead = true;
 
-    std::vector<platform::Collider*> colliders;
-    for (const auto& c : gameObject()->components())
-        if (auto* col = dynamic_cast<platform::Collider*>(c.get())) colliders.push_back(col);
-    for (platform::Collider* col : colliders) col->SetEnabled(false);
+    DisableOwnColliders(*gameObject());
     if (platform::WorldText* label = healthText.Get()) label->SetEnabled(false);
     CoinReward::Pay(levelDone, coinPanel, coins, textBonus, transform()->position());
     if (Audio_Manager* audio = Audio_Manager::instance.Get()) audio->play(explosionSound);

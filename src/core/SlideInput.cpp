@@ -119,20 +119,7 @@ bool FieldCodec<game::DragEvent>::Read(const nlohmann::json& v, game::DragEvent&
                                    "\"");
         out.calls[i].method = method;
         out.calls[i].fn = fn;
-        LoadContext::PathScope t(ctx, "target");
-        std::string id;
-        if (!ReadReferenceId(e["target"], id, ctx)) return false;
-        game::DragCall* slot = &out.calls[i];
-        if (!ctx.AddReference(id, [slot, type, id](GameObject* target, LoadContext& c) {
-                for (const auto& comp : target->components())
-                    if (type->isInstance(comp.get())) {
-                        slot->target = comp.get();
-                        return true;
-                    }
-                return c.FailMessage("expected a reference to an object with a " + type->name + ", found \"@" + id +
-                                     "\"");
-            }))
-            return false;
+        if (!ReadEventTarget(e["target"], *type, out.calls[i].target, ctx)) return false;
     }
     return true;
 }

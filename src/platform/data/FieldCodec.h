@@ -232,6 +232,10 @@ struct FieldCodec<TemplateRef> {
 };
 
 bool ReadReferenceId(const nlohmann::json& v, std::string& id, LoadContext& ctx);
+struct TypeInfo;
+// Reads the "@id" target of an event call and binds it, once the document is built, to the first
+// component of that type on the object.
+bool ReadEventTarget(const nlohmann::json& v, const TypeInfo& type, Handle<Component>& target, LoadContext& ctx);
 
 template <class T>
 struct FieldCodec<Handle<T>> {

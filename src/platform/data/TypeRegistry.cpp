@@ -183,22 +183,25 @@ bool FieldCodec<EventList>::Read(const nlohmann::json& v, EventList& out, LoadCo
         if (!type->methods.count(method))
             return ctx.FailMessage("expected a method of " + type->name + ", found \"" + method + "\"");
         out.calls[i].method = method;
-        LoadContext::PathScope t(ctx, "target");
-        std::string id;
-        if (!ReadReferenceId(e["target"], id, ctx)) return false;
-        EventCall* slot = &out.calls[i];
-        if (!ctx.AddReference(id, [slot, type, id](GameObject* target, LoadContext& c) {
-                for (const auto& comp : target->components())
-                    if (type->isInstance(comp.get())) {
-                        slot->target = comp.get();
-                        return true;
-                    }
-                return c.FailMessage("expected a reference to an object with a " + type->name + ", found \"@" + id +
-                                     "\"");
-            }))
-            return false;
+        if (!ReadEventTarget(e["target"], *type, out.calls[i].target, ctx)) return false;
     }
     return true;
+}
+
+bool ReadEventTarget(const nlohmann::json& v, const TypeInfo& type, Handle<Component>& target, LoadContext& ctx) {
+    LoadContext::PathScope t(ctx, "target");
+    std::string id;
+    if (!ReadReferenceId(v, id, ctx)) return false;
+    Handle<Component>* slot = &target;
+    const TypeInfo* wanted = &type;
+    return ctx.AddReference(id, [slot, wanted, id](GameObject* go, LoadContext& c) {
+        for (const auto& comp : go->components())
+            if (wanted->isInstance(comp.get())) {
+                *slot = comp.get();
+                return true;
+            }
+        return c.FailMessage("expected a reference to an object with a " + wanted->name + ", found \"@" + id + "\"");
+    });
 }
 
 void EventList::Invoke() const {
