@@ -1,23 +1,28 @@
 // Whole-game figures: loading the game scene document to the end of its first frame.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "app/GameTypes.h"
 #include "platform/Engine.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
 
-// Cold: a fresh engine reads, parses and checks the document, builds the scene and runs one frame.
+// Cold: a fresh engine reads, parses and checks the document and every template it names, builds the
+// scene and runs its first frame.
 void BM_GameSceneLoad(benchmark::State& state) {
     game::RegisterGameTypes();
     for (auto _ : state) {
+        state.PauseTiming();  // a fresh engine (nothing cached), made outside the timed part
         game::ResetGameStatics();
-        platform::Engine engine;
-        game::SetBuildList(engine);
-        if (!engine.scenes().LoadNow(0)) state.SkipWithError("the game scene failed to load");
-        engine.RunFrame(1.0f / 60.0f);
-        state.PauseTiming();  // tearing the scene down is not part of the load
-        engine.Shutdown();
+        auto engine = std::make_unique<platform::Engine>();
+        game::SetBuildList(*engine);
+        state.ResumeTiming();
+        if (!engine->scenes().LoadNow(0)) state.SkipWithError("the game scene failed to load");
+        engine->RunFrame(1.0f / 60.0f);
+        state.PauseTiming();  // tearing the scene and the engine down is not part of the load
+        engine.reset();
         state.ResumeTiming();
     }
 }
