@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "platform/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -342,8 +344,15 @@ TEST_F(LoaderTest, BrokenDocumentsGiveOneClearLineAndNoDocument) {
 
 TEST_F(LoaderTest, TemplateCyclesThroughOthersAndBrokenNestedTemplatesGiveOneLine) {
     // Templates named by other templates are looked up as files, so these live in a temporary asset folder.
-    const std::string dir = testing::TempDir() + "loader_cycle_assets";
+    const std::string dir = testing::TempDir() + "loader_cycle_assets_" + std::to_string(::getpid());
     std::filesystem::create_directories(dir + "/templates");
+    struct Cleanup {
+        std::string dir;
+        ~Cleanup() {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }
+    } cleanup{dir};
     auto write = [&](const std::string& rel, const std::string& text) {
         std::ofstream(dir + "/" + rel) << text;
     };

@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -60,9 +62,18 @@ const bool kRegistered = [] {
 
 class SceneManagerTest : public testing::Test {
 protected:
+    // One folder per process: CTest runs the cases of this suite in parallel processes.
+    struct AssetFolder {
+        std::string path = testing::TempDir() + "scene_manager_assets_" + std::to_string(::getpid());
+        ~AssetFolder() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
     static std::string AssetDir() {
+        static const AssetFolder folder;
         static const std::string dir = [] {
-            const std::string d = testing::TempDir() + "scene_manager_assets";
+            const std::string d = folder.path;
             std::filesystem::create_directories(d + "/scenes");
             auto write = [&](const char* rel, const char* text) { std::ofstream(d + "/" + rel) << text; };
             write("scenes/menu.json", R"({"objects": [{"name": "MenuRoot", "components": [{"type": "SmCounter", "value": 1}]}]})");
