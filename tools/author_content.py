@@ -29,12 +29,38 @@ THEMES = [
 ]
 
 
+def compact(value):
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":"))
+
+
+def node_lines(node, depth, out):
+    """One scene object per line (its own fields compact), its children indented below it: small files
+    that still read and diff object by object."""
+    own = {k: v for k, v in node.items() if k != "children"}
+    head = compact(own)
+    pad = " " * depth
+    if "children" not in node:
+        out.append(pad + head)
+        return
+    out.append(pad + head[:-1] + ',"children":[')
+    kids = node["children"]
+    for i, child in enumerate(kids):
+        node_lines(child, depth + 1, out)
+        if i + 1 < len(kids):
+            out[-1] += ","
+    out.append(pad + "]}")
+
+
 def write(rel, doc):
     path = os.path.join(ROOT, rel)
     os.makedirs(os.path.dirname(path), exist_ok=True)
+    lines = []
+    for i, node in enumerate(doc["objects"]):
+        node_lines(node, 1, lines)
+        if i + 1 < len(doc["objects"]):
+            lines[-1] += ","
     with open(path, "w", encoding="utf-8") as f:
-        json.dump(doc, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+        f.write('{"objects":[\n' + "\n".join(lines) + "\n]}\n")
 
 
 def obj(name, pos=(0, 0, 0), comps=(), children=(), rot=None, scale=None, tag=None, layer=None, id=None,
@@ -125,7 +151,8 @@ def enemies():
 # Road chunks
 
 def road_base(name, length=CHUNK, extra=()):
-    """A piece of road with kerbs and some scenery on both sides."""
+    """A piece of road with its kerbs. The scenery beside the road belongs to the game scene, so that the
+    many chunk templates stay small and quick to load."""
     children = [
         obj("Road", pos=(0, -0.25, length / 2), comps=[mesh("box", "#5c6b7a")], scale=[ROAD_WIDTH, 0.5, length]),
         obj("KerbLeft", pos=(-ROAD_WIDTH / 2 - 0.2, 0, length / 2), comps=[mesh("box", "#f2f2f2")],
@@ -133,11 +160,6 @@ def road_base(name, length=CHUNK, extra=()):
         obj("KerbRight", pos=(ROAD_WIDTH / 2 + 0.2, 0, length / 2), comps=[mesh("box", "#f2f2f2")],
             scale=[0.4, 0.3, length]),
     ]
-    for k in range(int(length // 10)):
-        z = 5 + k * 10
-        children.append(obj("Tree", pos=(-7 - (k % 2) * 2, 0, z), comps=[mesh("tree", "#3c9a4a")], scale=1.5))
-        children.append(obj("Tree", pos=(7 + ((k + 1) % 2) * 2, 0, z + 5), comps=[mesh("tree", "#3c9a4a")],
-                            scale=1.5))
     children.extend(extra)
     return obj(name, comps=[{"type": "RoadChunk", "length": length, "gizmosColor": [0.2, 0.8, 0.2, 1]}],
                children=children)
@@ -371,6 +393,16 @@ def level_counter(i, x):
     ], size=(56, 56))
 
 
+def scenery(length=330.0):
+    """Trees on both sides of the road, far enough to line the longest level and its finish."""
+    trees = []
+    for k in range(int(length // 10)):
+        z = 5 + k * 10
+        trees.append(obj("Tree", pos=(-7 - (k % 2) * 2, 0, z), comps=[mesh("tree", "#3c9a4a")], scale=1.5))
+        trees.append(obj("Tree", pos=(7 + ((k + 1) % 2) * 2, 0, z + 5), comps=[mesh("tree", "#3c9a4a")], scale=1.5))
+    return obj("Scenery", children=trees)
+
+
 def game_scene(sequences, finish):
     menu = screen("MenuScreen", [
         label("Title", "小队冲锋", (0, 220), 72, (500, 120)),
@@ -527,6 +559,7 @@ def game_scene(sequences, finish):
                                   "onMouseDrag": [call("GetSlideValue", "PlayerController", "@Player")]}]),
         obj("RoadManager", comps=[{"type": "RoadManager", "finishChunk": finish, "levelSequences": sequences}]),
         obj("BulletParent"),
+        scenery(),
         player,
         canvas,
     ]

@@ -29,13 +29,20 @@ MineSDKManager& MineSDKManager::Instance() {
     return manager;
 }
 
-void MineSDKManager::ShowInters() { requests_.push_back({"Inters", ""}); }
-void MineSDKManager::ShowBanner(const std::string& id) { requests_.push_back({"Banner", id}); }
-void MineSDKManager::ShowBigNative() { requests_.push_back({"BigNative", ""}); }
-void MineSDKManager::ShowSplash() { requests_.push_back({"Splash", ""}); }
+// Keeps the most recent requests only, so a long session does not grow the list without end.
+void MineSDKManager::Record(Request r) {
+    constexpr size_t kKept = 256;
+    if (requests_.size() >= kKept) requests_.erase(requests_.begin(), requests_.begin() + kKept / 2);
+    requests_.push_back(std::move(r));
+}
+
+void MineSDKManager::ShowInters() { Record({"Inters", ""}); }
+void MineSDKManager::ShowBanner(const std::string& id) { Record({"Banner", id}); }
+void MineSDKManager::ShowBigNative() { Record({"BigNative", ""}); }
+void MineSDKManager::ShowSplash() { Record({"Splash", ""}); }
 
 void MineSDKManager::ShowReward(const std::function<void()>& action) {
-    requests_.push_back({"Reward", ""});
+    Record({"Reward", ""});
     if (action) {
         GameEvents::Count("adverts_watched");
         action();
@@ -43,7 +50,7 @@ void MineSDKManager::ShowReward(const std::function<void()>& action) {
 }
 
 void MineSDKManager::ShowHiddenVideo(const std::function<void()>& action) {
-    requests_.push_back({"HiddenVideo", ""});
+    Record({"HiddenVideo", ""});
     if (action) {
         GameEvents::Count("adverts_watched");
         action();

@@ -55,6 +55,7 @@ public:
     static void ResetStatics() { Instance().requests_.clear(); }
 
 private:
+    void Record(Request r);
     std::vector<Request> requests_;
 };
 
