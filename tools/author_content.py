@@ -262,7 +262,7 @@ def chunk_finish():
     finish = obj("FinishLine", pos=(0, 0, 9), layer=FINISH, id="FinishLineObj", comps=[
         box((ROAD_WIDTH, 3, 0.2), (0, 1.5, 0)),
         {"type": "FinishLine", "confettis": ["@Confetti0", "@Confetti1", "@Confetti2"], "col": "@FinishLineObj"},
-    ], children=[obj("Stripe", pos=(0, 0.02, 0), comps=[mesh("plane", "#ffffff")], scale=[ROAD_WIDTH, 1, 0.8])])
+    ], children=[obj("Stripe", pos=(0, 0.02, 0), comps=[mesh("box", "#ffffff")], scale=[ROAD_WIDTH, 0.05, 0.8])])
     roll = obj("RollZone", pos=(0, 0, 6), layer=STOP, comps=[box((ROAD_WIDTH, 3, 0.6), (0, 1.5, 0))])
     gate_obj = obj("FinishDoor", pos=(0, 0, 3), layer=GATES, comps=[
         box((ROAD_WIDTH, 4, 0.5), (0, 2, 0)),
@@ -400,7 +400,9 @@ def scenery(length=330.0):
         z = 5 + k * 10
         trees.append(obj("Tree", pos=(-7 - (k % 2) * 2, 0, z), comps=[mesh("tree", "#3c9a4a")], scale=1.5))
         trees.append(obj("Tree", pos=(7 + ((k + 1) % 2) * 2, 0, z + 5), comps=[mesh("tree", "#3c9a4a")], scale=1.5))
-    return obj("Scenery", children=trees)
+    # The road behind the start line, so the camera behind the squad looks at road, not sky.
+    approach = obj("Approach", pos=(0, -0.25, -12), comps=[mesh("box", "#5c6b7a")], scale=[ROAD_WIDTH, 0.5, 24])
+    return obj("Scenery", children=trees + [approach])
 
 
 def game_scene(sequences, finish):
@@ -411,7 +413,7 @@ def game_scene(sequences, finish):
         ui("LevelDots", (0, 40), children=[level_counter(i, -140 + (i - 1) * 70) for i in range(1, 6)],
            size=(400, 60)),
         btn("StartButton", "开始游戏", (0, -200), [call("SetGame")]),
-        btn("SettingsButton", "设置", (200, 420), [call("SetSettings")], color="#3f7fbf", box_=(110, 60)),
+        btn("SettingsButton", "设置", (200, 350), [call("SetSettings")], color="#3f7fbf", box_=(110, 60)),
     ], "menuScreen")
     game = screen("GameScreen", [
         coin_icon((25, 420), id="GameCoinIcon"), coins("GameCoins", "gameCoins"),

@@ -9,16 +9,21 @@ namespace game {
 
 const char* UsageText() {
     return "usage: game [--headless] [--autoplay] [--frames N] [--levels N] [--seed S] [--data-dir DIR]\n"
-           "            [--screenshot FILE] [--stats] [--dev-keys] [--help]\n"
+           "            [--screenshot FILE] [--stats] [--dev-keys] [--asset-dir DIR] [--help]\n"
            "  --headless        run without a window\n"
            "  --autoplay        the built-in bot plays (headless: as fast as possible)\n"
-           "  --frames N        stop after N frames\n"
+           "  --frames N        stop after N frames (window: at a fixed 1/60 s per frame, no vsync)\n"
            "  --levels N        autoplay: levels to play (default 1)\n"
            "  --seed S          seed of the random source (default 1)\n"
            "  --data-dir DIR    folder of settings.db (default: the per-user data folder)\n"
-           "  --screenshot FILE window: write a PNG after --frames frames, then exit\n"
-           "  --stats           print per-frame figures at exit\n"
-           "  --dev-keys        enable the developer keys\n";
+           "  --screenshot FILE window: write a PNG of frame N (--frames, default 60; with --autoplay\n"
+           "                    and no --frames, of the last frame of the run), then exit\n"
+           "  --stats           print per-frame figures at exit (window: frame time, draw calls,\n"
+           "                    live objects, start-up time)\n"
+           "  --dev-keys        enable the developer keys\n"
+           "  --asset-dir DIR   read scenes and templates from DIR (default: this build's assets)\n"
+           "window keys: drag with the mouse or a finger, or steer with the arrow keys (or A, D);\n"
+           "             F11 or Alt+Enter fullscreen, Escape quits\n";
 }
 
 namespace {
@@ -40,7 +45,9 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             }
             return argv[++i];
         };
-        if (a == "--headless") {
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
@@ -72,6 +79,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             const char* v = value("--screenshot");
             if (!v) return std::nullopt;
             o.screenshot = v;
+            if (o.screenshot.empty()) {
+                error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
         } else if (a == "--asset-dir") {
             const char* v = value("--asset-dir");
             if (!v) return std::nullopt;
@@ -80,6 +91,10 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             error = "unknown option \"" + std::string(a) + "\"";
             return std::nullopt;
         }
+    }
+    if (o.headless && !o.screenshot.empty()) {
+        error = "--screenshot needs the window; it cannot be used with --headless";
+        return std::nullopt;
     }
     return o;
 }

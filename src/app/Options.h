@@ -7,6 +7,7 @@
 namespace game {
 
 struct Options {
+    bool help = false;  // print the usage and exit
     bool headless = false;
     bool autoplay = false;
     bool stats = false;

@@ -11,6 +11,7 @@
 #include "core/DevKeys.h"
 #include "core/GameEvents.h"
 #include "platform/Engine.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -55,6 +56,7 @@ int RunHeadless(const Options& options) {
     config.seed = options.seed;
     platform::Engine engine(std::move(config));
     SetBuildList(engine);
+    platform::RegisterSynthClips(engine.audio());
 
     if (!engine.scenes().LoadNow(0)) {
         std::fprintf(stderr, "game: the first scene failed to load: %s\n", engine.scenes().fatalError().c_str());

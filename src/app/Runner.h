@@ -1,6 +1,6 @@
 #pragma once
-// Runs the game without a window: a number of frames with no input, or the autoplay bot (later), at a
-// fixed frame time, and prints the report. Returns the process exit status.
+// Runs the game without a window: a number of frames with no input, or the autoplay bot, at a fixed
+// frame time, and prints the report. Returns the process exit status.
 #include <string>
 
 #include <nlohmann/json.hpp>

@@ -124,7 +124,7 @@ TEST_F(UiDocumentTest, MenuBuiltFromDataRespondsToPresses) {
 
     const WorldText* hp = scene.Find("HpLabel")->GetComponent<WorldText>();
     EXPECT_EQ(hp->text, "12");
-    EXPECT_FLOAT_EQ(hp->lineHeight(), 24 * 0.5f * 0.1f);
+    EXPECT_FLOAT_EQ(hp->lineHeight(), 24 * 0.5f / 64.0f);
 
     auto* confetti = scene.Find("Confetti")->GetComponent<ParticleSystem>();
     EXPECT_FALSE(confetti->isPlaying());

@@ -23,8 +23,9 @@ public:
     FontStyle fontStyle = FontStyle::Normal;
     bool faceCamera = true;
 
-    // World height of one line before the object's scale.
-    float lineHeight() const { return static_cast<float>(fontSize) * characterSize * 0.1f; }
+    // World height of one line (one em) before the object's scale: characterSize world units at the
+    // reference font size of 64, so a label's size is set by characterSize alone in most content.
+    float lineHeight() const { return static_cast<float>(fontSize) * characterSize / 64.0f; }
 
     static void Describe(FieldList<WorldText>& f);
 };

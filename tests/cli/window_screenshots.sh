@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# The game in a real window on a virtual X server, as a player sees it: the menu, a run in the middle of
+# a level with its HUD, the level-complete screen and the game-over screen, each taken as a screenshot by
+# the game and checked by window_png_check (built beside the game). Also the start without any display,
+# which plays one headless level instead. Exits 77 (skipped) only when xvfb-run is missing.
+set -u
+game="$1"
+check="$(dirname "$game")/window_png_check"
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+
+if [ -z "${WINDOW_TEST_UNDER_XVFB:-}" ]; then
+  command -v xvfb-run > /dev/null || { echo "SKIP: xvfb-run is missing (scripts/deps.sh installs xvfb)"; exit 77; }
+  [ -x "$check" ] || { echo "FAIL: $check was not built"; exit 1; }
+  WINDOW_TEST_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 540x960x24" bash "$0" "$@"
+fi
+
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+# A figure from a window_png_check line ("distinct=123 ink=0.01 ...") or from a stats JSON line.
+field() { grep -o "$1=[0-9.]*" <<<"$2" | head -n 1 | cut -d= -f2; }
+json() { grep -o "\"$1\":{[^}]*}" <<<"$2" | grep -o "\"$3\":[0-9.]*" | cut -d: -f2; }
+# The frame at which the run entered a game state, from the stats line's "states" list.
+entered() { grep -o "\[\"$1\",[0-9]*\]" <<<"$2" | head -n 1 | grep -o '[0-9]*'; }
+last_state() { grep -o '"states":\[.*\]\]' <<<"$1" | grep -o '\["[A-Z]*",[0-9]*\]' | tail -n 1 | cut -d'"' -f2; }
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# Runs the game in the window with a fresh data folder; the stats line lands in $stats.
+run() {  # name args...
+  local name=$1
+  shift
+  "$game" --stats --data-dir "$dir/data-$name" "$@" > "$dir/$name.out" 2> "$dir/$name.err" \
+    || fail "$name: exit status $? ($(grep -v '^info' "$dir/$name.err" | tail -n 3))"
+  stats=$(tail -n 1 "$dir/$name.out")
+  grep -q '"draw_calls"' <<<"$stats" || fail "$name: no stats line: $stats"
+}
+shot() {  # name args...: a run that must leave a screenshot of the window's size
+  run "$@" --screenshot "$dir/$1.png"
+  [ -s "$dir/$1.png" ] || fail "$1: no screenshot written"
+  whole=$("$check" stats "$dir/$1.png") || fail "$1: unreadable PNG"
+  [ "$(field width "$whole")" = 540 ] && [ "$(field height "$whole")" = 960 ] || fail "$1: picture is not 540x960: $whole"
+  # A blank or broken frame has a handful of colours; the game's shaded scene has thousands.
+  [ "$(field distinct "$whole")" -ge 1000 ] || fail "$1: looks blank: $whole"
+}
+differ() {  # a b min-share
+  local d
+  d=$(field changed "$("$check" diff "$dir/$1.png" "$dir/$2.png")")
+  above "$d" "$3" || fail "$1 and $2 look alike (changed share $d)"
+}
+# The result screens put a dark panel with white and gold text in the middle of the screen.
+panel() {  # name
+  local p
+  p=$("$check" stats "$dir/$1.png" 0.2 0.40 0.8 0.55)
+  above 100 "$(field luma "$p")" || fail "$1: no dark result panel in the middle: $p"
+  above "$(field ink "$p")" 0.02 || fail "$1: the result panel shows no text: $p"
+}
+
+# The menu, once it has settled.
+shot menu --frames 60
+[ "$(last_state "$stats")" = MENU ] || fail "menu: the game is not on the menu: $stats"
+above "$(json draw_calls "$stats" max)" 0 || fail "menu: no draw calls counted: $stats"
+
+# One level played by the bot in the window: when it started and when it was won.
+run level --autoplay --frames 4000
+grep -q '^level 1 won' "$dir/level.out" || fail "the bot did not win level 1 in the window: $(head -n 3 "$dir/level.out")"
+started=$(entered GAME "$stats")
+won=$(entered LEVELCOMPLETE "$stats")
+[ -n "$started" ] && [ -n "$won" ] || fail "level: states missing from $stats"
+
+# The middle of the run: the road and the squad instead of the menu, and the HUD's level label
+# (top left) standing out from the sky where the menu shows nothing.
+shot run --autoplay --frames $(( (started + won) / 2 ))
+[ "$(last_state "$stats")" = GAME ] || fail "run: not in the middle of the level: $stats"
+differ menu run 0.1
+label_run=$("$check" stats "$dir/run.png" 0.05 0.03 0.35 0.09)
+label_menu=$("$check" stats "$dir/menu.png" 0.05 0.03 0.35 0.09)
+above "$(field ink "$label_run")" 0.05 || fail "run: no HUD text in the label area: $label_run"
+above "$(field ink "$label_run")" "$(awk -v m="$(field ink "$label_menu")" 'BEGIN { print m * 4 }')" \
+  || fail "run: the label area looks as empty as the menu's: run $label_run, menu $label_menu"
+
+# The level-complete screen, a second after it came up.
+shot complete --autoplay --frames $(( won + 60 ))
+[ "$(last_state "$stats")" = LEVELCOMPLETE ] || fail "complete: not on the level-complete screen: $stats"
+differ run complete 0.2
+panel complete
+
+# Game over: the same game with a first level packed with enemies and no gates, which the bot loses.
+mkdir -p "$dir/hard"
+cp -r "$here/assets/." "$dir/hard/"
+sed -i 's#"chunks/Gate_L_3"#"chunks/Enemies_5", "chunks/Enemies_5", "chunks/Enemies_5", "chunks/Enemies_5"#' \
+  "$dir/hard/scenes/Game.json"
+run lose --autoplay --asset-dir "$dir/hard" --frames 3000
+grep -q '^level 1 lost' "$dir/lose.out" || fail "the bot did not lose the packed level: $(head -n 3 "$dir/lose.out")"
+lost=$(entered GAMEOVER "$stats")
+shot over --autoplay --asset-dir "$dir/hard" --frames $(( lost + 60 ))
+[ "$(last_state "$stats")" = GAMEOVER ] || fail "over: not on the game-over screen: $stats"
+differ complete over 0.1
+panel over
+
+# Without any display the game says so once and plays one headless level instead; a screenshot cannot
+# be taken then. No sound of the catalogue is missing.
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --data-dir "$dir/data-nodisplay" > "$dir/nd.out" 2> "$dir/nd.err" \
+  || fail "no display: exit status $? ($(tail -n 3 "$dir/nd.err"))"
+[ "$(grep -c 'no display available' "$dir/nd.err")" -eq 1 ] || fail "no display: expected one line saying so: $(cat "$dir/nd.err")"
+grep -q '^level 1 won' "$dir/nd.out" || fail "no display: the headless level was not played"
+grep -q '"levels_completed":1' "$dir/nd.out" || fail "no display: no report"
+! grep -q 'no clip named' "$dir/nd.err" || fail "no display: sounds missing: $(grep 'no clip named' "$dir/nd.err")"
+env -u DISPLAY -u WAYLAND_DISPLAY "$game" --screenshot "$dir/x.png" --data-dir "$dir/data-nodisplay" > /dev/null 2>&1
+[ $? -eq 1 ] || fail "no display: a screenshot request must fail"
+
+echo "window: menu, run, level complete (frame $((won + 60))) and game over (frame $((lost + 60))) checked"

@@ -1,0 +1,198 @@
+// The scene walk that feeds the GL pass: what is drawn and what is skipped, composites and figures
+// expanded into instances, particles, world labels, the light, fog and culling.
+#include <gtest/gtest.h>
+
+#include "platform/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/RenderModel.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
+#include "platform/sdl/FontAtlas.h"
+#include "platform/sdl/RendererScene.h"
+#include "platform/ui/WorldText.h"
+
+namespace platform::sdl {
+namespace {
+
+class RendererSceneTest : public testing::Test {
+protected:
+    RendererSceneTest() {
+        atlas.OpenFiles("", "");
+        GameObject* cam = engine.scene().CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform().SetLocalPosition({0, 5, -10});
+        cam->transform().SetLocalEulerAngles({20, 0, 0});
+        camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = Color::FromHex(0x7ec8f0);
+        camera->farClip = 500;
+    }
+    GameObject* Add(const char* mesh, glm::vec3 at, Transform* parent = nullptr, Color colour = {1, 0, 0, 1}) {
+        GameObject* go = engine.scene().CreateObject(mesh, parent);
+        go->transform().SetLocalPosition(at);
+        auto* mr = go->AddComponent<MeshRenderer>();
+        mr->mesh = mesh;
+        Material m;
+        m.color = colour;
+        mr->materials = {m};
+        return go;
+    }
+    size_t Count(MeshId mesh, bool transparent = false) const {
+        return frame.meshes.batches()[(transparent ? kMeshCount : 0) + static_cast<int>(mesh)].instances.size();
+    }
+    void Collect() { collector.Collect(engine, 540.0f / 960.0f, atlas, frame); }
+
+    Engine engine;
+    Camera* camera = nullptr;
+    FontAtlas atlas{256};
+    SceneCollector collector;
+    SceneFrame frame;
+};
+
+TEST_F(RendererSceneTest, DrawsWhatIsVisibleAndSkipsWhatIsHidden) {
+    Add("box", {0, 0, 10});
+    Add("box", {1, 0, 10})->SetActive(false);
+    GameObject* parent = engine.scene().CreateObject("parent");
+    Add("box", {2, 0, 10}, &parent->transform());
+    parent->SetActive(false);  // a child of an inactive object
+    Add("box", {3, 0, 10})->GetComponent<MeshRenderer>()->SetEnabled(false);
+    Add("box", {0, 0, -40});   // behind the camera
+    Add("box", {300, 0, 10});  // far off to the side
+    Collect();
+    EXPECT_EQ(Count(MeshId::Box), 1u);
+    EXPECT_EQ(frame.culled, 2);
+    EXPECT_TRUE(frame.view.hasCamera);
+    EXPECT_EQ(frame.view.clearColor, camera->backgroundColor);
+    EXPECT_NEAR(frame.view.eye.y, 5.0f, 1e-5f);
+}
+
+TEST_F(RendererSceneTest, WhatTheFogHidesIsNotDrawnWhenTheFogIsTheSky) {
+    engine.render().fog = true;
+    engine.render().fogStart = 20;
+    engine.render().fogEnd = 60;
+    engine.render().fogColor = camera->backgroundColor;
+    Add("box", {0, 0, 30});
+    Add("box", {0, 0, 100});
+    Collect();
+    EXPECT_EQ(Count(MeshId::Box), 1u);
+    EXPECT_TRUE(frame.view.fog);
+    EXPECT_FLOAT_EQ(frame.view.fogEnd, 60.0f);
+
+    // A fog of another colour paints the far box in that colour, so it must still be drawn.
+    engine.render().fogColor = {0.5f, 0.5f, 0.5f, 1};
+    Collect();
+    EXPECT_EQ(Count(MeshId::Box), 2u);
+}
+
+TEST_F(RendererSceneTest, CompositesBecomeTheirMeshesAndFarOnesTheirCoarseCuts) {
+    Add("tree", {3, 0, 10});
+    Add("tree", {3, 0, 60});
+    Add("gate", {0, 1.5f, 12});
+    Add("door", {-3, 2, 12});
+    Add("sphere", {0, 1, 5});
+    GameObject* card = engine.scene().CreateObject("card");
+    card->transform().SetLocalPosition({0, 1, 6});
+    card->AddComponent<SpriteRenderer>()->color = {0, 1, 0, 1};
+    {
+        LogCapture log;
+        Add("teapot", {1, 1, 8});
+        Collect();
+        Collect();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one line per unknown mesh name, not per frame";
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "teapot"));
+    }
+    EXPECT_EQ(Count(MeshId::Tree), 1u);
+    EXPECT_EQ(Count(MeshId::TreeLow), 1u);
+    EXPECT_EQ(Count(MeshId::GateFrame), 1u);
+    EXPECT_EQ(Count(MeshId::Box, true), 1u) << "the gate's see-through panel";
+    EXPECT_EQ(Count(MeshId::Door), 1u);
+    EXPECT_EQ(Count(MeshId::Sphere), 1u);
+    EXPECT_EQ(Count(MeshId::Box), 1u) << "the unknown mesh, drawn as a box";
+    EXPECT_EQ(Count(MeshId::Quad), 1u) << "the sprite, as a tinted card";
+}
+
+TEST_F(RendererSceneTest, FiguresArePosedFromTheNearestAnimatorThatIsDriven) {
+    Engine& e = engine;
+    GameObject* squad = e.scene().CreateObject("Player");
+    squad->transform().SetLocalPosition({0, 0, 5});
+    Animator* driven = squad->AddComponent<Animator>();
+    GameObject* member = Add("character", {0, 0, 0}, &squad->transform(), Color::FromHex(0x3f8cff));
+    Animator* own = member->AddComponent<Animator>();
+    EXPECT_EQ(PosingAnimator(own, driven), driven) << "an empty animator defers to the squad's";
+    EXPECT_EQ(PosingAnimator(own, nullptr), own);
+    EXPECT_EQ(PosingAnimator(nullptr, driven), driven);
+    own->SetBool("Dead", true);
+    EXPECT_EQ(PosingAnimator(own, driven), own) << "one the game drives itself is its own";
+
+    Collect();
+    // Body and head, four limbs and a gun, and a ground shadow.
+    EXPECT_EQ(Count(MeshId::Capsule), 1u);
+    EXPECT_EQ(Count(MeshId::Sphere), 1u);
+    EXPECT_EQ(Count(MeshId::Box), 5u);
+    EXPECT_EQ(Count(MeshId::Disc, true), 1u);
+
+    // Limbs follow the figure's object: all parts within reach of it.
+    for (const MeshInstance& inst : frame.meshes.batches()[static_cast<int>(MeshId::Box)].instances) {
+        const glm::vec3 at(inst.row0[3], inst.row1[3], inst.row2[3]);
+        EXPECT_LT(glm::length(at - glm::vec3(0, 0.7f, 5)), 1.0f);
+    }
+}
+
+TEST_F(RendererSceneTest, ParticlesLightAndLabels) {
+    GameObject* fx = engine.scene().CreateObject("fx");
+    fx->transform().SetLocalPosition({0, 1, 8});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startColor = {1, 0.5f, 0, 1};
+    ps->Emit(6);
+
+    GameObject* sun = engine.scene().CreateObject("sun");
+    sun->transform().SetLocalEulerAngles({90, 0, 0});  // straight down
+    auto* light = sun->AddComponent<Light>();
+    light->intensity = 0.5f;
+
+    GameObject* label = engine.scene().CreateObject("label");
+    label->transform().SetLocalPosition({0, 2, 10});
+    auto* text = label->AddComponent<WorldText>();
+    text->text = "12";
+    text->characterSize = 1.0f;
+    text->fontSize = 64;
+
+    GameObject* shrunk = engine.scene().CreateObject("shrunk");
+    shrunk->transform().SetLocalPosition({0, 2, 10});
+    shrunk->transform().SetLocalScale(glm::vec3(0.0f));
+    shrunk->AddComponent<WorldText>()->text = "99";
+
+    Collect();
+    ASSERT_EQ(frame.particles.size(), 6u);
+    EXPECT_FLOAT_EQ(frame.particles[0].color[1], 0.5f);
+    EXPECT_GT(frame.particles[0].size, 0.0f);
+
+    EXPECT_TRUE(frame.view.hasLight);
+    EXPECT_NEAR(frame.view.lightDirection.y, -1.0f, 1e-4f);
+    EXPECT_NEAR(frame.view.lightColor.x, 0.5f, 1e-5f);
+
+    ASSERT_EQ(frame.glyphs.size(), 2u) << "two digits; the shrunk label draws nothing";
+    const WorldGlyphInstance& g = frame.glyphs[0];
+    const glm::vec3 axisX(g.axisX[0], g.axisX[1], g.axisX[2]);
+    const glm::vec3 axisY(g.axisY[0], g.axisY[1], g.axisY[2]);
+    EXPECT_NEAR(glm::dot(glm::normalize(axisX), frame.view.right), 1.0f, 1e-4f) << "faces the camera";
+    EXPECT_NEAR(glm::dot(glm::normalize(axisY), frame.view.up), 1.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(axisY), 1.0f, 1e-4f) << "characterSize units per em at font size 64";
+    EXPECT_LT(frame.glyphs[0].rect[0], 0.0f) << "centred on the label's position";
+    EXPECT_GT(frame.glyphs[1].rect[2], 0.0f);
+    EXPECT_FLOAT_EQ(g.origin[2], 10.0f);
+}
+
+TEST_F(RendererSceneTest, WithoutACameraNothingIsPlacedInTheWorld) {
+    camera->SetEnabled(false);
+    Add("box", {0, 0, 10});
+    WorldText* label = engine.scene().CreateObject("label")->AddComponent<WorldText>();
+    label->text.assign(1, '5');
+    Collect();
+    EXPECT_FALSE(frame.view.hasCamera);
+    EXPECT_EQ(frame.meshes.instanceCount(), 0);
+    EXPECT_TRUE(frame.glyphs.empty());
+}
+
+}  // namespace
+}  // namespace platform::sdl
