@@ -100,26 +100,20 @@ void SlideInput::Release() {
 
 namespace platform {
 
-bool FieldCodec<game::DragEvent>::Read(const nlohmann::json& v, game::DragEvent& out, LoadContext& ctx) {
-    const char* shape = "{\"target\": \"@id\", \"component\": \"Type\", \"method\": \"Name\"}";
-    if (!v.is_array()) return ctx.Fail(std::string("array of ") + shape, v);
-    out.calls.assign(v.size(), {});
-    for (size_t i = 0; i < v.size(); ++i) {
+bool FieldCodec<game::DragEvent>::Read(const DataValue& v, game::DragEvent& out, LoadContext& ctx) {
+    if (!v.IsArray()) return ctx.Fail(std::string("array of ") + kEventCallShape, v);
+    out.calls.assign(v.Size(), {});
+    for (size_t i = 0; i < v.Size(); ++i) {
         LoadContext::PathScope scope(ctx, std::to_string(i));
-        const auto& e = v[i];
-        if (!e.is_object() || !e.contains("target") || !e.contains("component") || !e.contains("method") ||
-            !e["component"].is_string() || !e["method"].is_string())
-            return ctx.Fail(shape, e);
-        const TypeInfo* type = TypeRegistry::Get().Find(e["component"].get<std::string>());
-        if (!type) return ctx.Fail("a registered component type", e["component"]);
-        const std::string method = e["method"].get<std::string>();
-        const game::DragMethods::Fn* fn = game::DragMethods::Find(type->type, method);
+        EventCallParts call;
+        if (!ReadEventCallParts(v[i], call, ctx)) return false;
+        const game::DragMethods::Fn* fn = game::DragMethods::Find(call.type->type, call.method);
         if (!fn)
-            return ctx.FailMessage("expected a method of " + type->name + " taking a drag value, found \"" + method +
-                                   "\"");
-        out.calls[i].method = method;
+            return ctx.FailMessage("expected a method of " + call.type->name + " taking a drag value, found \"" +
+                                   call.method + "\"");
+        out.calls[i].method = call.method;
         out.calls[i].fn = fn;
-        if (!ReadEventTarget(e["target"], *type, out.calls[i].target, ctx)) return false;
+        if (!ReadEventTarget(*call.target, *call.type, out.calls[i].target, ctx)) return false;
     }
     return true;
 }

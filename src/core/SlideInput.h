@@ -92,7 +92,7 @@ namespace platform {
 // registered with game::DragMethods.
 template <>
 struct FieldCodec<game::DragEvent> {
-    static bool Read(const nlohmann::json& v, game::DragEvent& out, LoadContext& ctx);
+    static bool Read(const DataValue& v, game::DragEvent& out, LoadContext& ctx);
 };
 
 }  // namespace platform

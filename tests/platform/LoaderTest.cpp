@@ -3,6 +3,7 @@
 #include "platform/data/AssetLibrary.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>
@@ -200,6 +201,26 @@ TEST_F(LoaderTest, DocumentsAreCachedAndReadFromTheAssetFolder) {
     ASSERT_EQ(log.Count(LogLevel::Error), 1u);
     EXPECT_EQ(log.Lines()[0].text, "scenes/does_not_exist.json: file not found in the assets");
     EXPECT_EQ(assets.lastError(), log.Lines()[0].text);
+}
+
+TEST(AssetFilesTest, FilesAreReadWholeWhateverTheirSize) {
+    const auto dir = std::filesystem::temp_directory_path() / ("asset_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "scenes");
+    AssetLibrary lib(dir.string());
+    for (size_t size : {size_t{0}, size_t{1}, size_t{4095}, size_t{4096}, size_t{300001}}) {
+        SCOPED_TRACE(size);
+        std::string bytes(size, '\0');
+        for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>('a' + i % 26);
+        std::ofstream(dir / "scenes/f.bin", std::ios::binary) << bytes;
+        const auto read = lib.ReadFile("scenes/f.bin");
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(*read, bytes);
+    }
+    // A folder where a file should be is not a file.
+    LogCapture log;
+    EXPECT_FALSE(lib.ReadFile("scenes").has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(LoaderTest, AssetPathsThatLeaveTheAssetFolderAreRejectedWithOneLine) {

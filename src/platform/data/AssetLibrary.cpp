@@ -1,8 +1,12 @@
 #include "platform/data/AssetLibrary.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/data/TypeRegistry.h"
 #include "platform/log/Log.h"
@@ -10,11 +14,9 @@
 
 namespace platform {
 
-using nlohmann::json;
-
 namespace {
 
-std::string Describe(const json& v) { return DescribeValue(v); }
+std::string Describe(const DataValue& v) { return DescribeValue(v); }
 
 // Paths below the asset folder only: no parent steps, nothing absolute.
 bool IsAssetPath(const std::string& rel) {
@@ -89,14 +91,39 @@ std::optional<std::string> AssetLibrary::ReadFile(const std::string& rel, bool l
         Log::Error("asset path rejected: \"" + rel + "\"");
         return std::nullopt;
     }
-    std::ifstream in(std::filesystem::path(root_) / rel, std::ios::binary);
-    if (!in) {
+    // The size from the open file, then one read of the whole file: documents are read once and kept, so
+    // this is the cold path of every scene load, and each system call counts.
+    const std::string path = (std::filesystem::path(root_) / rel).string();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         if (logMissing) Log::Error(rel + ": file not found in " + root_);
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    std::string text;
+    if (ok) {
+        // One byte more than the size: a read that fills it shows that the file grew meanwhile.
+        text.resize(static_cast<size_t>(st.st_size) + 1);
+        size_t got = 0;
+        for (;;) {
+            if (got == text.size()) text.resize(text.size() * 2);
+            const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) ok = false;
+            if (n <= 0) break;
+            got += static_cast<size_t>(n);
+            // All the measured bytes and no more: the whole file is in (a short read before that goes on).
+            if (got < text.size() && got >= static_cast<size_t>(st.st_size)) break;
+        }
+        text.resize(got);
+    }
+    ::close(fd);
+    if (!ok) {
+        Log::Error(rel + ": could not be read from " + root_);
+        return std::nullopt;
+    }
+    return text;
 }
 
 bool AssetLibrary::Fail(const std::string& line) {
@@ -171,125 +198,112 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, const std::stri
 
     auto doc = std::make_unique<TemplateDoc>();
     doc->file = rel;
-    try {
-        doc->json = json::parse(text);
-    } catch (const json::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error while parsing
-        // value - invalid literal; last read: 'th'" becomes "line 1, column 2 (invalid literal; ...)".
-        std::string what = e.what();
-        std::string where, detail = what;
-        if (size_t at = what.find(" at line "); at != std::string::npos) {
-            const size_t colon = what.find(": ", at);
-            where = what.substr(at + 4, colon == std::string::npos ? std::string::npos : colon - at - 4);
-            detail = colon == std::string::npos ? std::string() : what.substr(colon + 2);
-        }
-        if (size_t dash = detail.find(" - "); dash != std::string::npos) detail = detail.substr(dash + 3);
-        Fail(rel + ": /: expected a JSON document, found a syntax error" + (where.empty() ? "" : " at " + where) +
-             (detail.empty() ? "" : " (" + detail + ")"));
+    if (std::string problem = doc->data.Parse(text); !problem.empty()) {
+        Fail(rel + ": " + problem);
         return nullptr;
     }
-    const json& root = doc->json;
-    if (!root.is_object()) {
+    const DataValue& root = doc->data.root();
+    const DataValue* objects = root.Find("objects");
+    if (!root.IsObject()) {
         Fail(rel + ": /: expected an object with an \"objects\" array, found " + Describe(root));
         return nullptr;
     }
-    if (!root.contains("objects") || !root["objects"].is_array()) {
-        Fail(rel + ": /objects: expected array of objects, found " +
-             (root.contains("objects") ? Describe(root["objects"]) : std::string("nothing")));
+    if (!objects || !objects->IsArray()) {
+        Fail(rel + ": /objects: expected array of objects, found " + (objects ? Describe(*objects) : std::string("nothing")));
         return nullptr;
     }
 
     CheckContext ctx(*this, *doc);
     ctx.file = rel;
-    auto fail = [&](const std::string& path, const std::string& expected, const json* found) {
+    auto fail = [&](const std::string& path, const std::string& expected, const DataValue* found) {
         return Fail(rel + ": " + path + ": expected " + expected + ", found " + (found ? Describe(*found) : "nothing"));
     };
 
     // First pass: flatten the tree (parents first) and collect ids, so references can be checked.
     struct Item {
-        const json* node;
+        const DataValue* node;
         int parent;
         std::string path;
     };
     std::vector<Item> items;
     std::vector<Item> stack;
-    for (size_t i = root["objects"].size(); i-- > 0;)
-        stack.push_back({&root["objects"][i], -1, "/objects/" + std::to_string(i)});
+    for (size_t i = objects->Size(); i-- > 0;) stack.push_back({&(*objects)[i], -1, "/objects/" + std::to_string(i)});
     while (!stack.empty()) {
         Item it = stack.back();
         stack.pop_back();
-        const json& n = *it.node;
-        if (!n.is_object()) return fail(it.path, "object", &n), nullptr;
+        const DataValue& n = *it.node;
+        if (!n.IsObject()) return fail(it.path, "object", &n), nullptr;
         const int index = static_cast<int>(items.size());
         items.push_back(it);
-        if (auto c = n.find("children"); c != n.end()) {
-            if (!c->is_array()) return fail(it.path + "/children", "array", &*c), nullptr;
-            for (size_t i = c->size(); i-- > 0;)
+        if (const DataValue* c = n.Find("children")) {
+            if (!c->IsArray()) return fail(it.path + "/children", "array", c), nullptr;
+            for (size_t i = c->Size(); i-- > 0;)
                 stack.push_back({&(*c)[i], index, it.path + "/children/" + std::to_string(i)});
         }
     }
-    static const std::vector<std::string> kObjectKeys = {"name", "id", "tag", "layer", "active", "transform",
-                                                         "components", "children"};
+    static constexpr std::string_view kObjectKeys[] = {"name",   "id",        "tag",        "layer",
+                                                       "active", "transform", "components", "children"};
     doc->objects.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        const json& n = *items[i].node;
+        const DataValue& n = *items[i].node;
+        const std::string& ipath = items[i].path;
         auto& o = doc->objects[i];
         o.parent = items[i].parent;
-        for (auto& [k, v] : n.items())
-            if (std::find(kObjectKeys.begin(), kObjectKeys.end(), k) == kObjectKeys.end())
-                return Fail(rel + ": " + items[i].path + "/" + k +
+        for (const DataValue& member : n)
+            if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), member.Key()) == std::end(kObjectKeys))
+                return Fail(rel + ": " + ipath + "/" + std::string(member.Key()) +
                             ": expected one of name, id, tag, layer, active, transform, components, children, found \"" +
-                            k + "\""),
+                            std::string(member.Key()) + "\""),
                        nullptr;
-        auto name = n.find("name");
-        if (name == n.end() || !name->is_string())
-            return fail(items[i].path + "/name", "string", name == n.end() ? nullptr : &*name), nullptr;
-        o.name = name->get<std::string>();
-        if (auto idv = n.find("id"); idv != n.end()) {
-            if (!idv->is_string()) return fail(items[i].path + "/id", "string", &*idv), nullptr;
-            const std::string id = idv->get<std::string>();
+        const DataValue* name = n.Find("name");
+        if (!name || !name->IsString()) return fail(ipath + "/name", "string", name), nullptr;
+        o.name = std::string(name->String());
+        if (const DataValue* idv = n.Find("id")) {
+            if (!idv->IsString()) return fail(ipath + "/id", "string", idv), nullptr;
+            std::string id(idv->String());
             if (doc->ids.count(id))
-                return Fail(rel + ": " + items[i].path + "/id: expected an id used once, found \"" + id +
-                            "\" a second time"),
+                return Fail(rel + ": " + ipath + "/id: expected an id used once, found \"" + id + "\" a second time"),
                        nullptr;
-            doc->ids[id] = static_cast<int>(i);
+            doc->ids.emplace(std::move(id), static_cast<int>(i));
         }
-        if (auto t = n.find("tag"); t != n.end()) {
-            if (!t->is_string()) return fail(items[i].path + "/tag", "string", &*t), nullptr;
-            o.tag = t->get<std::string>();
+        if (const DataValue* t = n.Find("tag")) {
+            if (!t->IsString()) return fail(ipath + "/tag", "string", t), nullptr;
+            o.tag = std::string(t->String());
         }
-        if (auto l = n.find("layer"); l != n.end()) {
-            if (l->is_number_integer() && l->get<int64_t>() >= 0 && l->get<int64_t>() < 32) {
-                o.layer = l->get<int>();
-            } else if (l->is_string() && LayerByName(l->get<std::string>()) >= 0) {
-                o.layer = LayerByName(l->get<std::string>());
+        if (const DataValue* l = n.Find("layer")) {
+            const int named = l->IsString() ? LayerByName(std::string(l->String())) : -1;
+            if (l->IsInteger() && l->Int64() >= 0 && l->Int64() < 32) {
+                o.layer = static_cast<int>(l->Int64());
+            } else if (named >= 0) {
+                o.layer = named;
             } else {
-                return fail(items[i].path + "/layer", "layer number 0 to 31 or a layer name", &*l), nullptr;
+                return fail(ipath + "/layer", "layer number 0 to 31 or a layer name", l), nullptr;
             }
         }
-        if (auto a = n.find("active"); a != n.end()) {
-            if (!a->is_boolean()) return fail(items[i].path + "/active", "boolean", &*a), nullptr;
-            o.active = a->get<bool>();
+        if (const DataValue* a = n.Find("active")) {
+            if (!a->IsBool()) return fail(ipath + "/active", "boolean", a), nullptr;
+            o.active = a->Bool();
         }
-        if (auto t = n.find("transform"); t != n.end()) {
-            if (!t->is_object()) return fail(items[i].path + "/transform", "object", &*t), nullptr;
-            ctx.path = {items[i].path.substr(1), "transform"};
-            for (auto& [k, v] : t->items()) {
-                LoadContext::PathScope s(ctx, k);
+        if (const DataValue* t = n.Find("transform")) {
+            if (!t->IsObject()) return fail(ipath + "/transform", "object", t), nullptr;
+            ctx.path = {ipath.substr(1), "transform"};
+            for (const DataValue& v : *t) {
+                const std::string_view k = v.Key();
+                LoadContext::PathScope s(ctx, std::string(k));
                 bool ok;
                 if (k == "position") {
                     ok = FieldCodec<glm::vec3>::Read(v, o.position, ctx);
                 } else if (k == "rotation") {
                     ok = FieldCodec<glm::quat>::Read(v, o.rotation, ctx);
                 } else if (k == "scale") {
-                    if (v.is_number()) {
-                        o.scale = glm::vec3(v.get<float>());
-                        ok = true;
+                    if (v.IsNumber()) {
+                        ok = FieldCodec<float>::Read(v, o.scale.x, ctx);
+                        o.scale = glm::vec3(o.scale.x);
                     } else {
                         ok = FieldCodec<glm::vec3>::Read(v, o.scale, ctx);
                     }
                 } else {
-                    ok = ctx.FailMessage("expected one of position, rotation, scale, found \"" + k + "\"");
+                    ok = ctx.FailMessage("expected one of position, rotation, scale, found \"" + std::string(k) + "\"");
                 }
                 if (!ok) return Fail(ctx.error()), nullptr;
             }
@@ -312,25 +326,25 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, const std::stri
     // scratch instances live until the references they hold have been checked.
     std::vector<std::unique_ptr<Component>> scratches;
     for (size_t i = 0; i < items.size(); ++i) {
-        const json& n = *items[i].node;
-        auto comps = n.find("components");
-        if (comps == n.end()) continue;
+        const DataValue* comps = items[i].node->Find("components");
+        if (!comps) continue;
         const std::string cpath = items[i].path + "/components";
-        if (!comps->is_array()) return fail(cpath, "array", &*comps), nullptr;
-        for (size_t ci = 0; ci < comps->size(); ++ci) {
-            const json& cj = (*comps)[ci];
+        if (!comps->IsArray()) return fail(cpath, "array", comps), nullptr;
+        for (size_t ci = 0; ci < comps->Size(); ++ci) {
+            const DataValue& cj = (*comps)[ci];
             const std::string path = cpath + "/" + std::to_string(ci);
-            if (!cj.is_object()) return fail(path, "object", &cj), nullptr;
-            auto type = cj.find("type");
-            if (type == cj.end() || !type->is_string())
-                return fail(path + "/type", "component type name", type == cj.end() ? nullptr : &*type), nullptr;
-            const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
-            if (!info) return fail(path + "/type", "a registered component type", &*type), nullptr;
+            if (!cj.IsObject()) return fail(path, "object", &cj), nullptr;
+            const DataValue* type = cj.Find("type");
+            if (!type || !type->IsString()) return fail(path + "/type", "component type name", type), nullptr;
+            const TypeInfo* info = TypeRegistry::Get().Find(type->String());
+            if (!info) return fail(path + "/type", "a registered component type", type), nullptr;
             TemplateDoc::ProtoComponent pc{info, {}};
             scratches.push_back(info->create());
             Component* scratch = scratches.back().get();
-            for (auto& [k, v] : cj.items()) {
-                if (k == "type") continue;
+            for (const DataValue& v : cj) {
+                const std::string_view key = v.Key();
+                if (key == "type") continue;
+                const std::string k(key);
                 const FieldInfo* f = info->FindField(k);
                 if (!f) return Fail(rel + ": " + path + "/" + k + ": expected a field of " + info->name + ", found \"" + k +
                                     "\""),

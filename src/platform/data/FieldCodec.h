@@ -12,8 +12,8 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
 
+#include "platform/data/DataValue.h"
 #include "platform/scene/Object.h"
 
 namespace platform {
@@ -64,7 +64,7 @@ class LoadContext {
 public:
     virtual ~LoadContext() = default;
     // Reports "file: path: expected X, found Y" (once; later errors of the same load are dropped).
-    bool Fail(std::string_view expected, const nlohmann::json& found);
+    bool Fail(std::string_view expected, const DataValue& found);
     bool FailMessage(std::string_view message);
     bool failed() const { return failed_; }
     const std::string& error() const { return error_; }
@@ -102,7 +102,7 @@ Component* FindComponentForRef(GameObject* go, const std::type_info& type,
 std::string TypeNameForRef(const std::type_info& type);
 
 // A JSON value as it appears in an error line: compact, cut at about 60 bytes (on a character boundary).
-std::string DescribeValue(const nlohmann::json& v);
+std::string DescribeValue(const DataValue& v);
 
 template <class M, class Enable = void>
 struct FieldCodec {
@@ -111,24 +111,24 @@ struct FieldCodec {
 
 template <>
 struct FieldCodec<bool> {
-    static bool Read(const nlohmann::json& v, bool& out, LoadContext& ctx) {
-        if (!v.is_boolean()) return ctx.Fail("boolean", v);
-        out = v.get<bool>();
+    static bool Read(const DataValue& v, bool& out, LoadContext& ctx) {
+        if (!v.IsBool()) return ctx.Fail("boolean", v);
+        out = v.Bool();
         return true;
     }
 };
 
 template <>
 struct FieldCodec<int32_t> {
-    static bool Read(const nlohmann::json& v, int32_t& out, LoadContext& ctx) {
+    static bool Read(const DataValue& v, int32_t& out, LoadContext& ctx) {
         // Unsigned first: a value above the int64 range would wrap when read as signed.
-        if (v.is_number_unsigned()) {
-            if (v.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX)) return ctx.Fail("32-bit integer", v);
-            out = static_cast<int32_t>(v.get<uint64_t>());
+        if (v.IsUnsigned()) {
+            if (v.Uint64() > static_cast<uint64_t>(INT32_MAX)) return ctx.Fail("32-bit integer", v);
+            out = static_cast<int32_t>(v.Uint64());
             return true;
         }
-        if (v.is_number_integer()) {
-            const int64_t x = v.get<int64_t>();
+        if (v.IsInteger()) {
+            const int64_t x = v.Int64();
             if (x < INT32_MIN || x > INT32_MAX) return ctx.Fail("32-bit integer", v);
             out = static_cast<int32_t>(x);
             return true;
@@ -139,11 +139,11 @@ struct FieldCodec<int32_t> {
 
 // A JSON number that fits a float (converting a larger one is undefined behaviour, and an infinity in a
 // speed or a position would spread through the simulation).
-bool ReadFloat(const nlohmann::json& v, float& out);
+bool ReadFloat(const DataValue& v, float& out);
 
 template <>
 struct FieldCodec<float> {
-    static bool Read(const nlohmann::json& v, float& out, LoadContext& ctx) {
+    static bool Read(const DataValue& v, float& out, LoadContext& ctx) {
         if (!ReadFloat(v, out)) return ctx.Fail("number", v);
         return true;
     }
@@ -151,21 +151,21 @@ struct FieldCodec<float> {
 
 template <>
 struct FieldCodec<std::string> {
-    static bool Read(const nlohmann::json& v, std::string& out, LoadContext& ctx) {
-        if (!v.is_string()) return ctx.Fail("string", v);
-        out = v.get<std::string>();
+    static bool Read(const DataValue& v, std::string& out, LoadContext& ctx) {
+        if (!v.IsString()) return ctx.Fail("string", v);
+        out = std::string(v.String());
         return true;
     }
 };
 
 template <int N>
-inline bool ReadFloats(const nlohmann::json& v, float* out, LoadContext& ctx, int minCount) {
-    if (!v.is_array() || static_cast<int>(v.size()) < minCount || v.size() > static_cast<size_t>(N))
+inline bool ReadFloats(const DataValue& v, float* out, LoadContext& ctx, int minCount) {
+    if (!v.IsArray() || static_cast<int>(v.Size()) < minCount || v.Size() > static_cast<size_t>(N))
         return ctx.Fail(N == minCount ? "array of " + std::to_string(N) + " numbers"
                                       : "array of " + std::to_string(minCount) + " to " + std::to_string(N) +
                                             " numbers",
                         v);
-    for (size_t i = 0; i < v.size(); ++i) {
+    for (size_t i = 0; i < v.Size(); ++i) {
         if (!ReadFloat(v[i], out[i])) {
             LoadContext::PathScope scope(ctx, std::to_string(i));
             return ctx.Fail("number", v[i]);
@@ -176,46 +176,46 @@ inline bool ReadFloats(const nlohmann::json& v, float* out, LoadContext& ctx, in
 
 template <>
 struct FieldCodec<glm::vec2> {
-    static bool Read(const nlohmann::json& v, glm::vec2& out, LoadContext& ctx) {
+    static bool Read(const DataValue& v, glm::vec2& out, LoadContext& ctx) {
         return ReadFloats<2>(v, &out.x, ctx, 2);
     }
 };
 template <>
 struct FieldCodec<glm::vec3> {
-    static bool Read(const nlohmann::json& v, glm::vec3& out, LoadContext& ctx) {
+    static bool Read(const DataValue& v, glm::vec3& out, LoadContext& ctx) {
         return ReadFloats<3>(v, &out.x, ctx, 3);
     }
 };
 template <>
 struct FieldCodec<glm::vec4> {
-    static bool Read(const nlohmann::json& v, glm::vec4& out, LoadContext& ctx) {
+    static bool Read(const DataValue& v, glm::vec4& out, LoadContext& ctx) {
         return ReadFloats<4>(v, &out.x, ctx, 4);
     }
 };
 
 template <>
 struct FieldCodec<glm::quat> {
-    static bool Read(const nlohmann::json& v, glm::quat& out, LoadContext& ctx);
+    static bool Read(const DataValue& v, glm::quat& out, LoadContext& ctx);
 };
 
 template <>
 struct FieldCodec<Color> {
-    static bool Read(const nlohmann::json& v, Color& out, LoadContext& ctx);
+    static bool Read(const DataValue& v, Color& out, LoadContext& ctx);
 };
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
-    static bool Read(const nlohmann::json& v, E& out, LoadContext& ctx) {
-        if (v.is_string()) {
+    static bool Read(const DataValue& v, E& out, LoadContext& ctx) {
+        if (v.IsString()) {
             for (const auto& [n, val] : EnumNames<E>::values)
-                if (v.get<std::string>() == n) {
+                if (v.String() == n) {
                     out = val;
                     return true;
                 }
         }
-        if (v.is_number_integer()) {
+        if (v.IsInteger()) {
             for (const auto& [n, val] : EnumNames<E>::values)
-                if (static_cast<int64_t>(val) == v.get<int64_t>()) {
+                if (static_cast<int64_t>(val) == v.Int64()) {
                     out = val;
                     return true;
                 }
@@ -228,19 +228,28 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 
 template <>
 struct FieldCodec<TemplateRef> {
-    static bool Read(const nlohmann::json& v, TemplateRef& out, LoadContext& ctx);
+    static bool Read(const DataValue& v, TemplateRef& out, LoadContext& ctx);
 };
 
-bool ReadReferenceId(const nlohmann::json& v, std::string& id, LoadContext& ctx);
+bool ReadReferenceId(const DataValue& v, std::string& id, LoadContext& ctx);
 struct TypeInfo;
 // Reads the "@id" target of an event call and binds it, once the document is built, to the first
 // component of that type on the object.
-bool ReadEventTarget(const nlohmann::json& v, const TypeInfo& type, Handle<Component>& target, LoadContext& ctx);
+bool ReadEventTarget(const DataValue& v, const TypeInfo& type, Handle<Component>& target, LoadContext& ctx);
+// One event call {"target": "@id", "component": "Type", "method": "Name"}: the component type must be
+// registered; the method and the target are left to the caller, which knows what kind of call it wires.
+inline constexpr const char* kEventCallShape = "{\"target\": \"@id\", \"component\": \"Type\", \"method\": \"Name\"}";
+struct EventCallParts {
+    const TypeInfo* type = nullptr;
+    std::string method;
+    const DataValue* target = nullptr;
+};
+bool ReadEventCallParts(const DataValue& e, EventCallParts& out, LoadContext& ctx);
 
 template <class T>
 struct FieldCodec<Handle<T>> {
-    static bool Read(const nlohmann::json& v, Handle<T>& out, LoadContext& ctx) {
-        if (v.is_null()) {
+    static bool Read(const DataValue& v, Handle<T>& out, LoadContext& ctx) {
+        if (v.IsNull()) {
             out.Reset();
             return true;
         }
@@ -249,7 +258,7 @@ struct FieldCodec<Handle<T>> {
         Handle<T>* slot = &out;
         // Two pointers, small enough to be stored without an allocation; the value (in the document, which
         // outlives the load) gives the id back for an error line.
-        const nlohmann::json* value = &v;
+        const DataValue* value = &v;
         return ctx.AddReference(id, [slot, value](GameObject* target, LoadContext& c) {
             if constexpr (std::is_same_v<T, GameObject>) {
                 *slot = target;
@@ -262,7 +271,7 @@ struct FieldCodec<Handle<T>> {
                 });
                 if (!comp)
                     return c.FailMessage("expected a reference to an object with a " + TypeNameForRef(typeid(T)) +
-                                         ", found " + value->dump());
+                                         ", found " + value->Dump());
                 *slot = static_cast<T*>(comp);
                 return true;
             }
@@ -272,16 +281,16 @@ struct FieldCodec<Handle<T>> {
 
 template <>
 struct FieldCodec<EventList> {
-    static bool Read(const nlohmann::json& v, EventList& out, LoadContext& ctx);
+    static bool Read(const DataValue& v, EventList& out, LoadContext& ctx);
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static bool Read(const nlohmann::json& v, std::vector<T>& out, LoadContext& ctx) {
-        if (!v.is_array()) return ctx.Fail("array", v);
+    static bool Read(const DataValue& v, std::vector<T>& out, LoadContext& ctx) {
+        if (!v.IsArray()) return ctx.Fail("array", v);
         out.clear();
-        out.resize(v.size());  // sized up front: reference fix-ups point into the elements
-        for (size_t i = 0; i < v.size(); ++i) {
+        out.resize(v.Size());  // sized up front: reference fix-ups point into the elements
+        for (size_t i = 0; i < v.Size(); ++i) {
             LoadContext::PathScope scope(ctx, std::to_string(i));
             if (!FieldCodec<T>::Read(v[i], out[i], ctx)) return false;
         }
@@ -290,13 +299,13 @@ struct FieldCodec<std::vector<T>> {
 };
 
 // Reads a JSON object into a record or component through its field list; unknown keys are errors.
-bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const nlohmann::json& v, LoadContext& ctx,
+bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const DataValue& v, LoadContext& ctx,
                 std::string_view typeName);
 
 template <class S>
     requires requires(FieldList<S>& f) { S::Describe(f); }
 struct FieldCodec<S> {
-    static bool Read(const nlohmann::json& v, S& out, LoadContext& ctx) {
+    static bool Read(const DataValue& v, S& out, LoadContext& ctx) {
         return ReadFields(RecordFields<S>().fields(), &out, v, ctx, "record");
     }
 };

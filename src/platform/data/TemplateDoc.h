@@ -14,7 +14,8 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+
+#include "platform/data/DataValue.h"
 
 namespace platform {
 
@@ -25,7 +26,7 @@ class TemplateDoc {
 public:
     struct FieldValue {
         const FieldInfo* field;
-        const nlohmann::json* value;
+        const DataValue* value;
         std::string path;
     };
     struct ProtoComponent {
@@ -44,7 +45,7 @@ public:
     };
 
     std::string file;  // relative to the asset folder, for error lines
-    nlohmann::json json;  // owns the values the fields point at
+    DataDocument data;  // owns the values the fields point at
     std::vector<ProtoObject> objects;
     std::unordered_map<std::string, int> ids;  // "@id" → object index; ambiguous names map to -1
     std::vector<std::string> ambiguous;

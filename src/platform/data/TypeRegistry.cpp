@@ -69,8 +69,8 @@ std::string LoadContext::PathText() const {
     return p.empty() ? "/" : p;
 }
 
-std::string DescribeValue(const nlohmann::json& v) {
-    std::string s = v.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+std::string DescribeValue(const DataValue& v) {
+    std::string s = v.Dump();
     if (s.size() > 60) {
         size_t cut = 57;
         while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xc0) == 0x80) --cut;  // not inside a character
@@ -79,15 +79,15 @@ std::string DescribeValue(const nlohmann::json& v) {
     return s;
 }
 
-bool ReadFloat(const nlohmann::json& v, float& out) {
-    if (!v.is_number()) return false;
-    const double d = v.get<double>();
+bool ReadFloat(const DataValue& v, float& out) {
+    if (!v.IsNumber()) return false;
+    const double d = v.Double();
     if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<float>::max()))) return false;
     out = static_cast<float>(d);
     return true;
 }
 
-bool LoadContext::Fail(std::string_view expected, const nlohmann::json& found) {
+bool LoadContext::Fail(std::string_view expected, const DataValue& found) {
     return FailMessage("expected " + std::string(expected) + ", found " + DescribeValue(found));
 }
 
@@ -111,23 +111,23 @@ Component* FindComponentForRef(GameObject* go, const std::type_info& type, bool 
 
 std::string TypeNameForRef(const std::type_info& type) { return TypeRegistry::Get().NameOf(std::type_index(type)); }
 
-bool ReadReferenceId(const nlohmann::json& v, std::string& id, LoadContext& ctx) {
-    const std::string* s = v.is_string() ? &v.get_ref<const std::string&>() : nullptr;
-    if (!s || s->size() < 2 || (*s)[0] != '@') return ctx.Fail("reference \"@id\" or null", v);
-    id.assign(*s, 1);
+bool ReadReferenceId(const DataValue& v, std::string& id, LoadContext& ctx) {
+    const std::string_view s = v.String();
+    if (!v.IsString() || s.size() < 2 || s[0] != '@') return ctx.Fail("reference \"@id\" or null", v);
+    id.assign(s.substr(1));
     return true;
 }
 
-bool FieldCodec<glm::quat>::Read(const nlohmann::json& v, glm::quat& out, LoadContext& ctx) {
+bool FieldCodec<glm::quat>::Read(const DataValue& v, glm::quat& out, LoadContext& ctx) {
     glm::vec3 e{0.0f};
     if (!ReadFloats<3>(v, &e.x, ctx, 3)) return false;
     out = QuatFromEuler(e);
     return true;
 }
 
-bool FieldCodec<Color>::Read(const nlohmann::json& v, Color& out, LoadContext& ctx) {
-    if (v.is_string()) {
-        const std::string s = v.get<std::string>();
+bool FieldCodec<Color>::Read(const DataValue& v, Color& out, LoadContext& ctx) {
+    if (v.IsString()) {
+        const std::string_view s = v.String();
         auto hex = [](char c) -> int {
             if (c >= '0' && c <= '9') return c - '0';
             if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -152,13 +152,13 @@ bool FieldCodec<Color>::Read(const nlohmann::json& v, Color& out, LoadContext& c
     return true;
 }
 
-bool FieldCodec<TemplateRef>::Read(const nlohmann::json& v, TemplateRef& out, LoadContext& ctx) {
-    if (v.is_null()) {
+bool FieldCodec<TemplateRef>::Read(const DataValue& v, TemplateRef& out, LoadContext& ctx) {
+    if (v.IsNull()) {
         out = {};
         return true;
     }
-    if (!v.is_string() || v.get<std::string>().empty()) return ctx.Fail("template name", v);
-    const std::string name = v.get<std::string>();
+    if (!v.IsString() || v.String().empty()) return ctx.Fail("template name", v);
+    const std::string name(v.String());
     ctx.templateProblem.clear();
     const TemplateDoc* doc = ctx.FindTemplate(name);
     if (!doc)
@@ -168,27 +168,35 @@ bool FieldCodec<TemplateRef>::Read(const nlohmann::json& v, TemplateRef& out, Lo
     return true;
 }
 
-bool FieldCodec<EventList>::Read(const nlohmann::json& v, EventList& out, LoadContext& ctx) {
-    if (!v.is_array()) return ctx.Fail("array of {\"target\": \"@id\", \"component\": \"Type\", \"method\": \"Name\"}", v);
-    out.calls.assign(v.size(), {});
-    for (size_t i = 0; i < v.size(); ++i) {
+bool FieldCodec<EventList>::Read(const DataValue& v, EventList& out, LoadContext& ctx) {
+    if (!v.IsArray()) return ctx.Fail(std::string("array of ") + kEventCallShape, v);
+    out.calls.assign(v.Size(), {});
+    for (size_t i = 0; i < v.Size(); ++i) {
         LoadContext::PathScope scope(ctx, std::to_string(i));
-        const auto& e = v[i];
-        if (!e.is_object() || !e.contains("target") || !e.contains("component") || !e.contains("method") ||
-            !e["component"].is_string() || !e["method"].is_string())
-            return ctx.Fail("{\"target\": \"@id\", \"component\": \"Type\", \"method\": \"Name\"}", e);
-        const TypeInfo* type = TypeRegistry::Get().Find(e["component"].get<std::string>());
-        if (!type) return ctx.Fail("a registered component type", e["component"]);
-        const std::string method = e["method"].get<std::string>();
-        if (!type->methods.count(method))
-            return ctx.FailMessage("expected a method of " + type->name + ", found \"" + method + "\"");
-        out.calls[i].method = method;
-        if (!ReadEventTarget(e["target"], *type, out.calls[i].target, ctx)) return false;
+        EventCallParts call;
+        if (!ReadEventCallParts(v[i], call, ctx)) return false;
+        if (!call.type->methods.count(call.method))
+            return ctx.FailMessage("expected a method of " + call.type->name + ", found \"" + call.method + "\"");
+        out.calls[i].method = call.method;
+        if (!ReadEventTarget(*call.target, *call.type, out.calls[i].target, ctx)) return false;
     }
     return true;
 }
 
-bool ReadEventTarget(const nlohmann::json& v, const TypeInfo& type, Handle<Component>& target, LoadContext& ctx) {
+bool ReadEventCallParts(const DataValue& e, EventCallParts& out, LoadContext& ctx) {
+    const DataValue* target = e.Find("target");
+    const DataValue* component = e.Find("component");
+    const DataValue* method = e.Find("method");
+    if (!target || !component || !method || !component->IsString() || !method->IsString())
+        return ctx.Fail(kEventCallShape, e);
+    out.type = TypeRegistry::Get().Find(component->String());
+    if (!out.type) return ctx.Fail("a registered component type", *component);
+    out.method = std::string(method->String());
+    out.target = target;
+    return true;
+}
+
+bool ReadEventTarget(const DataValue& v, const TypeInfo& type, Handle<Component>& target, LoadContext& ctx) {
     LoadContext::PathScope t(ctx, "target");
     std::string id;
     if (!ReadReferenceId(v, id, ctx)) return false;
@@ -214,15 +222,18 @@ void EventList::Invoke() const {
     for (const auto& fn : listeners) fn();
 }
 
-bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const nlohmann::json& v, LoadContext& ctx,
+bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const DataValue& v, LoadContext& ctx,
                 std::string_view typeName) {
-    if (!v.is_object()) return ctx.Fail("object", v);
-    for (auto& [k, val] : v.items()) {
+    if (!v.IsObject()) return ctx.Fail("object", v);
+    for (const DataValue& val : v) {
+        const std::string_view k = val.Key();
         const FieldInfo* f = nullptr;
         for (const auto& fi : fields)
             if (fi.name == k) f = &fi;
-        LoadContext::PathScope scope(ctx, k);
-        if (!f) return ctx.FailMessage("expected a field of the " + std::string(typeName) + ", found \"" + k + "\"");
+        LoadContext::PathScope scope(ctx, std::string(k));
+        if (!f)
+            return ctx.FailMessage("expected a field of the " + std::string(typeName) + ", found \"" + std::string(k) +
+                                   "\"");
         if (!f->read(object, val, ctx)) return false;
     }
     return true;

@@ -15,18 +15,17 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/scene/Component.h"
 
 namespace platform {
 
 class LoadContext;
+class DataValue;
 
 struct FieldInfo {
     std::string name;
     // Reads the JSON value into the field of `object`; reports problems through the context.
-    std::function<bool(void* object, const nlohmann::json& value, LoadContext& ctx)> read;
+    std::function<bool(void* object, const DataValue& value, LoadContext& ctx)> read;
 };
 
 template <class C>
@@ -109,7 +108,7 @@ namespace platform {
 template <class C>
 template <class M>
 FieldList<C>& FieldList<C>::Add(const char* name, M C::*member) {
-    fields_.push_back(FieldInfo{name, [member](void* obj, const nlohmann::json& v, LoadContext& ctx) {
+    fields_.push_back(FieldInfo{name, [member](void* obj, const DataValue& v, LoadContext& ctx) {
                                     return FieldCodec<M>::Read(v, static_cast<C*>(obj)->*member, ctx);
                                 }});
     return *this;

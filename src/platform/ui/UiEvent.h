@@ -30,7 +30,7 @@ struct ValueEvent {
 
 template <class Arg>
 struct FieldCodec<ValueEvent<Arg>> {
-    static bool Read(const nlohmann::json& v, ValueEvent<Arg>& out, LoadContext& ctx) {
+    static bool Read(const DataValue& v, ValueEvent<Arg>& out, LoadContext& ctx) {
         return FieldCodec<EventList>::Read(v, out.calls, ctx);
     }
 };
