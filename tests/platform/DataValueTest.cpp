@@ -107,6 +107,13 @@ TEST(DataValueTest, RejectsWhatTheLibraryRejectsWithItsDescription) {
               "/: expected a JSON document, found a syntax error at line 1, column 2 (invalid literal; last read: "
               "'th')");
     EXPECT_TRUE(doc.root().IsNull());
+
+    // The library stops at a zero byte as if the text ended there; a document with one is damaged.
+    const char zeroInside[] = "{\"a\": 1}\n\0{\"b\": 2}";
+    EXPECT_EQ(doc.Parse(std::string(zeroInside, sizeof zeroInside - 1)),
+              "/: expected a JSON document, found a syntax error at line 2, column 1 (unexpected byte)");
+    EXPECT_EQ(doc.Parse(std::string("[1]\0", 4)),
+              "/: expected a JSON document, found a syntax error at line 1, column 4 (unexpected byte)");
 }
 
 TEST(DataValueTest, AgreesWithTheLibraryOnEveryMangledByte) {

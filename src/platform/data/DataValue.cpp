@@ -177,7 +177,7 @@ std::string DescribeSyntaxError(const std::string& what) {
 class DataParser {
 public:
     DataParser(DataDocument& doc, const std::string& text)
-        : doc_(doc), p_(text.data()), end_(text.data() + text.size()) {}
+        : doc_(doc), begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
 
     // True when the whole text is one JSON value (a UTF-8 byte order mark may come first).
     bool ParseDocument(DataValue& out) {
@@ -192,10 +192,27 @@ public:
     // too deep): the path and the complaint.
     std::string path, problem;
 
+    // "line L, column C" of the first syntax error (1-based, counting bytes).
+    std::string SyntaxPosition() const {
+        const char* at = failedAt_ ? failedAt_ : end_;
+        size_t line = 1;
+        const char* lineStart = begin_;
+        for (const char* q = begin_; q < at; ++q)
+            if (*q == '\n') {
+                ++line;
+                lineStart = q + 1;
+            }
+        return "line " + std::to_string(line) + ", column " + std::to_string(at - lineStart + 1);
+    }
+
 private:
     static constexpr int kMaxDepth = 256;
 
-    bool Syntax() { return false; }
+    // A syntax error: remembers where the first one was found.
+    bool Syntax() {
+        if (!failedAt_) failedAt_ = std::min(p_, end_);
+        return false;
+    }
 
     void SkipSpace() {
         while (p_ < end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
@@ -528,6 +545,8 @@ private:
     }
 
     DataDocument& doc_;
+    const char* begin_;
+    const char* failedAt_ = nullptr;
     const char* p_;
     const char* end_;
     std::vector<DataValue> stack_;
@@ -549,10 +568,12 @@ std::string DataDocument::Parse(std::string text) {
         return {};
     }
     if (!parser.problem.empty()) return (parser.path.empty() ? "/" : parser.path) + ": " + parser.problem;
+    // The library's description where it has one. It takes a zero byte for the end of the text, so it
+    // accepts text with garbage after one, which a data document must not hold: then our own position.
     SyntaxProbe probe;
     nlohmann::json::sax_parse(*text_, &probe);
     return "/: expected a JSON document, found a syntax error" +
-           (probe.what.empty() ? std::string() : DescribeSyntaxError(probe.what));
+           (probe.what.empty() ? " at " + parser.SyntaxPosition() + " (unexpected byte)" : DescribeSyntaxError(probe.what));
 }
 
 }  // namespace platform
