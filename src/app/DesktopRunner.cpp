@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,13 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "app/AutoplayBot.h"
-#include "app/GameTypes.h"
 #include "app/Runner.h"
-#include "core/DevKeys.h"
 #include "core/UIManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
-#include "platform/audio/ClipSynth.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
@@ -30,7 +26,6 @@
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/Window.h"
 #include "platform/sdl/WindowFramePacer.h"
-#include "platform/settings/SqliteSettingsStore.h"
 
 namespace game {
 
@@ -129,14 +124,8 @@ public:
             engine_.onRender = nullptr;
             return 1;
         }
-        if (options_.autoplay) {
-            bot_ = std::make_unique<AutoplayBot>(engine_, options_.levels);
-            bot_->onLevelLine = [](const std::string& line) {
-                std::printf("%s\n", line.c_str());
-                std::fflush(stdout);
-            };
-            input_.SetEnabled(false);  // the bot has the pointer
-        }
+        bot_ = MakeBot(engine_, options_);
+        if (bot_) input_.SetEnabled(false);  // the bot has the pointer
         lastState_ = UIManager::gameState;
         stats_.State(lastState_, 0);
         last_ = Clock::now();
@@ -343,13 +332,7 @@ int RunDesktop(const Options& options, Clock::time_point started) {
         return NoDisplay(options, "the renderer could not start: " + error);
     }
 
-    DevKeys::SetEnabled(DevKeys::Enabled() || options.devKeys);
-    RegisterGameTypes();
-    platform::EngineConfig config;
-    config.assetDir = options.assetDir;
-    const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    config.settings = platform::SqliteSettingsStore::Open((std::filesystem::path(dataDir) / "settings.db").string());
-    config.seed = options.seed;
+    platform::EngineConfig config = PrepareEngineConfig(options);
     platform::sdl::SdlAudioDevice* audio = nullptr;  // owned by the engine's audio system
     if (auto device = platform::sdl::SdlAudioDevice::Open(&error)) {
         audio = device.get();
@@ -362,8 +345,7 @@ int RunDesktop(const Options& options, Clock::time_point started) {
     int status = 0;
     {
         platform::Engine engine(std::move(config));
-        SetBuildList(engine);
-        platform::RegisterSynthClips(engine.audio());
+        PrepareEngine(engine);
         status = DesktopSession(options, started, *window, *renderer, engine, audio).Run();
     }  // the engine (and with it the audio device) goes before the GL context and the window
     renderer->Shutdown();

@@ -44,32 +44,41 @@ nlohmann::json BuildReport(platform::Engine& engine, int levelsCompleted, int le
             {"coins", coins}};
 }
 
-int RunHeadless(const Options& options) {
-    const auto started = std::chrono::steady_clock::now();
+platform::EngineConfig PrepareEngineConfig(const Options& options) {
     DevKeys::SetEnabled(DevKeys::Enabled() || options.devKeys);
     RegisterGameTypes();
-
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     platform::EngineConfig config;
     config.assetDir = options.assetDir;
     config.settings = platform::SqliteSettingsStore::Open((std::filesystem::path(dataDir) / "settings.db").string());
     config.seed = options.seed;
-    platform::Engine engine(std::move(config));
+    return config;
+}
+
+void PrepareEngine(platform::Engine& engine) {
     SetBuildList(engine);
     platform::RegisterSynthClips(engine.audio());
+}
 
+std::unique_ptr<AutoplayBot> MakeBot(platform::Engine& engine, const Options& options) {
+    if (!options.autoplay) return nullptr;
+    auto bot = std::make_unique<AutoplayBot>(engine, options.levels);
+    bot->onLevelLine = [](const std::string& line) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    };
+    return bot;
+}
+
+int RunHeadless(const Options& options) {
+    const auto started = std::chrono::steady_clock::now();
+    platform::Engine engine(PrepareEngineConfig(options));
+    PrepareEngine(engine);
     if (!engine.scenes().LoadNow(0)) {
         std::fprintf(stderr, "game: the first scene failed to load: %s\n", engine.scenes().fatalError().c_str());
         return 1;
     }
-    std::unique_ptr<AutoplayBot> bot;
-    if (options.autoplay) {
-        bot = std::make_unique<AutoplayBot>(engine, options.levels);
-        bot->onLevelLine = [](const std::string& line) {
-            std::printf("%s\n", line.c_str());
-            std::fflush(stdout);
-        };
-    }
+    std::unique_ptr<AutoplayBot> bot = MakeBot(engine, options);
     // Without the bot: the frames asked for (one by default). With it: until the levels are played, or
     // --frames as a cap; a bot that never finishes is stopped after ten minutes of game time per level.
     const long cap = options.frames >= 0 ? options.frames

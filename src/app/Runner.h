@@ -1,19 +1,27 @@
 #pragma once
 // Runs the game without a window: a number of frames with no input, or the autoplay bot, at a fixed
 // frame time, and prints the report. Returns the process exit status.
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
-
-namespace platform {
-class Engine;
-}
+#include "platform/Engine.h"
 
 namespace game {
 
+class AutoplayBot;
+
 int RunHeadless(const Options& options);
+
+// What every way of running the game shares. Before the engine: the developer keys, the game's types and
+// the engine configuration from the options (assets, settings file in the data folder, seed).
+platform::EngineConfig PrepareEngineConfig(const Options& options);
+// After it: the scene build list and the synthesised sound clips.
+void PrepareEngine(platform::Engine& engine);
+// The autoplay bot when the options ask for it (null otherwise), printing one line per finished level.
+std::unique_ptr<AutoplayBot> MakeBot(platform::Engine& engine, const Options& options);
 
 // The report's JSON object: levels, frames, wall time, every stored key and the event counts.
 nlohmann::json BuildReport(platform::Engine& engine, int levelsCompleted, int levelsLost, long frames,
