@@ -34,13 +34,36 @@ struct GpuMesh {
     GLsizei indexCount = 0;
 };
 
-// Uploads `bytes` into a stream buffer, growing it when needed (and orphaning the old storage so the
-// driver need not wait for last frame's draws).
-void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+// Binds a stream buffer with fresh storage for at least `bytes`, growing it when needed. The old storage
+// is orphaned, so the driver need not wait for last frame's draws before the new data goes in.
+void Orphan(GLenum target, GLuint buffer, size_t& capacity, size_t bytes) {
     glBindBuffer(target, buffer);
     if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
-    glBufferData(target, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferData(target, static_cast<GLsizeiptr>(std::max<size_t>(capacity, 1)), nullptr, GL_STREAM_DRAW);
+}
+
+// Uploads `bytes` into a stream buffer.
+void Stream(GLenum target, GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    Orphan(target, buffer, capacity, bytes);
     if (bytes) glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+// The uniforms every scene program has: the camera and the fog.
+struct ViewUniforms {
+    GLint viewProj, eye, fog, fogColor;
+};
+
+ViewUniforms ViewUniformsOf(GLuint program) {
+    return {glGetUniformLocation(program, "u_viewProj"), glGetUniformLocation(program, "u_eye"),
+            glGetUniformLocation(program, "u_fog"), glGetUniformLocation(program, "u_fogColor")};
+}
+
+// Sets them on the program in use. `fog` is (start, end, on).
+void SetViewUniforms(const ViewUniforms& u, const SceneView& v, const float fog[3]) {
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+    glUniform3f(u.eye, v.eye.x, v.eye.y, v.eye.z);
+    glUniform3fv(u.fog, 1, fog);
+    glUniform3f(u.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
 }
 
 void InstanceAttrib(GLuint location, GLint size, GLsizei stride, size_t offset) {
@@ -56,13 +79,16 @@ struct Renderer::Impl {
 
     GLuint meshProgram = 0, particleProgram = 0, glyphProgram = 0, uiProgram = 0;
     struct {
-        GLint viewProj, lightDir, lightColor, ambient, eye, fog, fogColor;
+        ViewUniforms view;
+        GLint lightDir, lightColor, ambient;
     } meshU{};
     struct {
-        GLint viewProj, right, up, eye, fog, fogColor;
+        ViewUniforms view;
+        GLint right, up;
     } particleU{};
     struct {
-        GLint viewProj, eye, fog, fogColor, atlas;
+        ViewUniforms view;
+        GLint atlas;
     } glyphU{};
     struct {
         GLint viewport, atlas;
@@ -117,13 +143,10 @@ bool Renderer::Impl::Build(std::string* error) {
     if (!uiProgram) return false;
 
     auto u = [](GLuint p, const char* name) { return glGetUniformLocation(p, name); };
-    meshU = {u(meshProgram, "u_viewProj"), u(meshProgram, "u_lightDir"), u(meshProgram, "u_lightColor"),
-             u(meshProgram, "u_ambient"),  u(meshProgram, "u_eye"),      u(meshProgram, "u_fog"),
-             u(meshProgram, "u_fogColor")};
-    particleU = {u(particleProgram, "u_viewProj"), u(particleProgram, "u_right"), u(particleProgram, "u_up"),
-                 u(particleProgram, "u_eye"),      u(particleProgram, "u_fog"),   u(particleProgram, "u_fogColor")};
-    glyphU = {u(glyphProgram, "u_viewProj"), u(glyphProgram, "u_eye"), u(glyphProgram, "u_fog"),
-              u(glyphProgram, "u_fogColor"), u(glyphProgram, "u_atlas")};
+    meshU = {ViewUniformsOf(meshProgram), u(meshProgram, "u_lightDir"), u(meshProgram, "u_lightColor"),
+             u(meshProgram, "u_ambient")};
+    particleU = {ViewUniformsOf(particleProgram), u(particleProgram, "u_right"), u(particleProgram, "u_up")};
+    glyphU = {ViewUniformsOf(glyphProgram), u(glyphProgram, "u_atlas")};
     uiU = {u(uiProgram, "u_viewport"), u(uiProgram, "u_atlas")};
 
     BuildMeshes();
@@ -298,45 +321,36 @@ void Renderer::Impl::DrawScene(RenderStats& stats) {
     const SceneView& v = frame.view;
     const float fog[3] = {v.fogStart, v.fogEnd, v.fog ? 1.0f : 0.0f};
 
-    // Meshes: one upload of every batch, then one instanced draw per non-empty batch.
+    // Meshes: one upload of every batch, then one instanced draw per non-empty batch. `starts` keeps
+    // where each batch begins in the instance buffer.
+    const auto& batches = frame.meshes.batches();
     size_t total = 0;
-    for (const InstanceBatch& b : frame.meshes.batches()) total += b.instances.size();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const size_t bytes = total * sizeof(MeshInstance);
-    if (bytes > instanceCapacity) instanceCapacity = std::max(bytes, instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max<size_t>(instanceCapacity, 1)), nullptr, GL_STREAM_DRAW);
+    for (const InstanceBatch& b : batches) total += b.instances.size();
+    Orphan(GL_ARRAY_BUFFER, instanceBuffer, instanceCapacity, total * sizeof(MeshInstance));
+    std::array<size_t, 2 * kMeshCount> starts{};
     size_t offset = 0;
-    for (const InstanceBatch& b : frame.meshes.batches()) {
-        if (b.instances.empty()) continue;
-        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(b.instances.size() * sizeof(MeshInstance)),
-                        b.instances.data());
-        offset += b.instances.size() * sizeof(MeshInstance);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        starts[i] = offset;
+        const size_t bytes = batches[i].instances.size() * sizeof(MeshInstance);
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(offset), static_cast<GLsizeiptr>(bytes),
+                                   batches[i].instances.data());
+        offset += bytes;
     }
 
     glUseProgram(meshProgram);
-    glUniformMatrix4fv(meshU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+    SetViewUniforms(meshU.view, v, fog);
     const glm::vec3 lightColor = v.hasLight ? v.lightColor : glm::vec3(0.0f);
     glUniform3f(meshU.lightDir, v.lightDirection.x, v.lightDirection.y, v.lightDirection.z);
     glUniform3f(meshU.lightColor, lightColor.x, lightColor.y, lightColor.z);
     glUniform3f(meshU.ambient, v.ambient.r, v.ambient.g, v.ambient.b);
-    glUniform3f(meshU.eye, v.eye.x, v.eye.y, v.eye.z);
-    glUniform3fv(meshU.fog, 1, fog);
-    glUniform3f(meshU.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);  // the view flips handedness, see PrimitiveMesh.h
-    // Where each batch starts in the instance buffer, in upload order.
-    std::array<size_t, 2 * kMeshCount> starts{};
-    offset = 0;
-    for (size_t i = 0; i < frame.meshes.batches().size(); ++i) {
-        starts[i] = offset;
-        offset += frame.meshes.batches()[i].instances.size() * sizeof(MeshInstance);
-    }
     auto draw = [&](size_t i) {
-        const InstanceBatch& b = frame.meshes.batches()[i];
+        const InstanceBatch& b = batches[i];
         if (b.instances.empty()) return;
         const GpuMesh& g = meshes[static_cast<int>(b.mesh)];
         glBindVertexArray(g.vao);
@@ -356,20 +370,15 @@ void Renderer::Impl::DrawScene(RenderStats& stats) {
     draw(shadows);
     for (size_t i = kMeshCount; i < 2 * kMeshCount; ++i)
         if (i != shadows) draw(i);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // billboards and glyphs follow, still blended and not writing depth
 
     if (!frame.particles.empty()) {
         Stream(GL_ARRAY_BUFFER, particleBuffer, particleCapacity, frame.particles.data(),
                frame.particles.size() * sizeof(ParticleInstance));
         glUseProgram(particleProgram);
-        glUniformMatrix4fv(particleU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
+        SetViewUniforms(particleU.view, v, fog);
         glUniform3f(particleU.right, v.right.x, v.right.y, v.right.z);
         glUniform3f(particleU.up, v.up.x, v.up.y, v.up.z);
-        glUniform3f(particleU.eye, v.eye.x, v.eye.y, v.eye.z);
-        glUniform3fv(particleU.fog, 1, fog);
-        glUniform3f(particleU.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
         glBindVertexArray(particleVao);
         glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(frame.particles.size()));
         ++stats.drawCalls;
@@ -380,10 +389,7 @@ void Renderer::Impl::DrawScene(RenderStats& stats) {
         Stream(GL_ARRAY_BUFFER, glyphBuffer, glyphCapacity, frame.glyphs.data(),
                frame.glyphs.size() * sizeof(WorldGlyphInstance));
         glUseProgram(glyphProgram);
-        glUniformMatrix4fv(glyphU.viewProj, 1, GL_FALSE, &v.viewProj[0][0]);
-        glUniform3f(glyphU.eye, v.eye.x, v.eye.y, v.eye.z);
-        glUniform3fv(glyphU.fog, 1, fog);
-        glUniform3f(glyphU.fogColor, v.fogColor.r, v.fogColor.g, v.fogColor.b);
+        SetViewUniforms(glyphU.view, v, fog);
         glUniform1i(glyphU.atlas, 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D_ARRAY, atlasTexture);
