@@ -1,5 +1,5 @@
-// The screenshot encoder: checksums against published values, and its files read back by a small
-// decoder of our own (chunks and their CRCs, the header, the stored deflate blocks, the pixels).
+// The screenshot encoder: checksums against published values, and its files read back by the tests'
+// own decoder (chunks and their CRCs, the header, the stored deflate blocks, the pixels).
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -11,77 +11,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/sdl/PngWriter.h"
+#include "support/PngDecode.h"
 
 namespace platform::sdl {
 namespace {
 
-uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) {
-    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | b[at + 3];
-}
-
-struct Chunk {
-    std::string type;
-    std::vector<uint8_t> data;
-};
-
-// Splits a PNG into chunks, failing the test on a bad signature, a chunk past the end or a wrong CRC.
-std::vector<Chunk> ReadChunks(const std::vector<uint8_t>& png) {
-    const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<Chunk> chunks;
-    EXPECT_GE(png.size(), 8u);
-    if (png.size() < 8 || !std::equal(signature, signature + 8, png.begin())) {
-        ADD_FAILURE() << "bad signature";
-        return chunks;
-    }
-    size_t at = 8;
-    while (at + 12 <= png.size()) {
-        const uint32_t length = ReadU32(png, at);
-        if (at + 12 + length > png.size()) {
-            ADD_FAILURE() << "chunk runs past the end";
-            return chunks;
-        }
-        Chunk c;
-        c.type.assign(png.begin() + at + 4, png.begin() + at + 8);
-        c.data.assign(png.begin() + at + 8, png.begin() + at + 8 + length);
-        EXPECT_EQ(ReadU32(png, at + 8 + length), Crc32(png.data() + at + 4, length + 4)) << "CRC of " << c.type;
-        chunks.push_back(std::move(c));
-        at += 12 + length;
-    }
-    EXPECT_EQ(at, png.size()) << "bytes after the last chunk";
-    return chunks;
-}
-
-// Inflates a zlib stream made only of stored blocks, checking the header, each block's length and its
-// complement, the final-block flag and the Adler-32 trailer.
-std::vector<uint8_t> InflateStored(const std::vector<uint8_t>& z) {
-    std::vector<uint8_t> out;
-    EXPECT_GE(z.size(), 6u);
-    if (z.size() < 6) return out;
-    EXPECT_EQ(z[0] & 0x0F, 8) << "deflate";
-    EXPECT_EQ(((z[0] << 8) | z[1]) % 31, 0) << "header check bits";
-    size_t at = 2;
-    bool final = false;
-    while (!final && at + 5 <= z.size()) {
-        final = z[at] & 1;
-        EXPECT_EQ((z[at] >> 1) & 3, 0) << "stored block";
-        const uint16_t len = z[at + 1] | (z[at + 2] << 8);
-        const uint16_t nlen = z[at + 3] | (z[at + 4] << 8);
-        EXPECT_EQ(static_cast<uint16_t>(~len), nlen);
-        at += 5;
-        if (at + len > z.size()) {
-            ADD_FAILURE() << "block runs past the end";
-            return out;
-        }
-        out.insert(out.end(), z.begin() + at, z.begin() + at + len);
-        at += len;
-    }
-    EXPECT_TRUE(final) << "no final block";
-    EXPECT_EQ(at + 4, z.size()) << "Adler-32 must close the stream";
-    if (at + 4 <= z.size()) {
-        EXPECT_EQ(ReadU32(z, at), Adler32(out.data(), out.size()));
-    }
-    return out;
-}
+uint32_t ReadU32(const std::vector<uint8_t>& b, size_t at) { return testsupport::PngBe32(&b[at]); }
 
 TEST(PngWriterTest, ChecksumsMatchPublishedValues) {
     const std::string digits = "123456789";
@@ -109,7 +44,11 @@ TEST(PngWriterTest, ImagesRoundTripThroughTheirOwnStructure) {
         std::vector<uint8_t> rgba(static_cast<size_t>(s.w) * s.h * 4);
         for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<uint8_t>(i * 7 + i / 5);
         const std::vector<uint8_t> png = EncodePng(s.w, s.h, rgba.data(), rgba.size());
-        const std::vector<Chunk> chunks = ReadChunks(png);
+        // The decoder checks the signature, each chunk's length and CRC, the zlib header, every stored
+        // block's length and complement, the final-block flag and the Adler-32 trailer.
+        const testsupport::DecodedPng decoded = testsupport::DecodePng(png);
+        ASSERT_EQ(decoded.error, "");
+        const std::vector<testsupport::PngChunk>& chunks = decoded.chunks;
         ASSERT_EQ(chunks.size(), 3u);
         EXPECT_EQ(chunks[0].type, "IHDR");
         EXPECT_EQ(chunks[1].type, "IDAT");
@@ -126,13 +65,21 @@ TEST(PngWriterTest, ImagesRoundTripThroughTheirOwnStructure) {
         EXPECT_EQ(ihdr[11], 0);  // filter method
         EXPECT_EQ(ihdr[12], 0);  // no interlace
 
-        const std::vector<uint8_t> raw = InflateStored(chunks[1].data);
+        const std::vector<uint8_t>& raw = decoded.raw;
         const size_t row = static_cast<size_t>(s.w) * 4;
         ASSERT_EQ(raw.size(), (row + 1) * s.h);
         for (int y = 0; y < s.h; ++y) {
             EXPECT_EQ(raw[(row + 1) * y], 0) << "row " << y << " filter";
             EXPECT_TRUE(std::equal(rgba.begin() + row * y, rgba.begin() + row * (y + 1), raw.begin() + (row + 1) * y + 1))
                 << "row " << y << " pixels";
+        }
+        EXPECT_EQ(decoded.rgba, rgba);
+
+        // The decoder does notice damage: any byte changed after the signature fails a check.
+        for (size_t at : {size_t{12}, size_t{20}, png.size() / 2, png.size() - 1}) {
+            std::vector<uint8_t> damaged = png;
+            damaged[at] ^= 0x10;
+            EXPECT_NE(testsupport::DecodePng(damaged).error, "") << "byte " << at;
         }
     }
 }
