@@ -19,7 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace platform {
 namespace {
@@ -168,6 +168,29 @@ TEST_F(UiControlsTest, InputFieldTakesTypedUtf8UpToItsLimitAndEndsEditOnReturnOr
     go->SetActive(false);  // a field that disappears just loses the focus
     EXPECT_EQ(engine.ui().focusedInputField(), nullptr);
     EXPECT_EQ(ended.size(), 2u);
+}
+
+TEST(Utf8Test, NextDecodesCharactersAndReplacesBrokenBytes) {
+    const struct {
+        std::string bytes;
+        std::vector<char32_t> expected;
+    } cases[] = {
+        {"A1+", {U'A', U'1', U'+'}},
+        {"\xC3\xA9", {0xE9}},
+        {"\xE5\xB0\x8F\xE9\x98\x9F", {0x5C0F, 0x961F}},        // 小队
+        {"\xF0\x9F\x98\x80", {0x1F600}},
+        {"\xE5\xB0", {0xFFFD, 0xFFFD}},                        // cut short: one replacement per byte
+        {"\xE5" "A", {0xFFFD, U'A'}},                          // a lead byte without its continuation
+        {"\x80x", {0xFFFD, U'x'}},                             // a stray continuation byte
+        {"\xC0\xAF", {0xFFFD, 0xFFFD}},                        // overlong '/'
+        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},            // a surrogate half
+        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
+    };
+    for (const auto& c : cases) {
+        std::vector<char32_t> got;
+        for (size_t i = 0; i < c.bytes.size();) got.push_back(Utf8Next(c.bytes, i));
+        EXPECT_EQ(got, c.expected) << "bytes of size " << c.bytes.size();
+    }
 }
 
 TEST(Utf8Test, CountsAndCutsCodePointsAndSurvivesMalformedBytes) {

@@ -12,29 +12,6 @@
 namespace platform::sdl {
 namespace {
 
-TEST(Utf8DecodeTest, DecodesCharactersAndReplacesBrokenBytes) {
-    const struct {
-        std::string bytes;
-        std::vector<char32_t> expected;
-    } cases[] = {
-        {"A1+", {U'A', U'1', U'+'}},
-        {"\xC3\xA9", {0xE9}},
-        {"\xE5\xB0\x8F\xE9\x98\x9F", {0x5C0F, 0x961F}},        // 小队
-        {"\xF0\x9F\x98\x80", {0x1F600}},
-        {"\xE5\xB0", {0xFFFD, 0xFFFD}},                        // cut short: one replacement per byte
-        {"\xE5" "A", {0xFFFD, U'A'}},                          // a lead byte without its continuation
-        {"\x80x", {0xFFFD, U'x'}},                             // a stray continuation byte
-        {"\xC0\xAF", {0xFFFD, 0xFFFD}},                        // overlong '/'
-        {"\xED\xA0\x80", {0xFFFD, 0xFFFD, 0xFFFD}},            // a surrogate half
-        {"\xF4\x90\x80\x80", {0xFFFD, 0xFFFD, 0xFFFD, 0xFFFD}},  // past U+10FFFF
-    };
-    for (const auto& c : cases) {
-        std::vector<char32_t> got;
-        for (size_t i = 0; i < c.bytes.size();) got.push_back(DecodeUtf8(c.bytes, i));
-        EXPECT_EQ(got, c.expected) << "bytes of size " << c.bytes.size();
-    }
-}
-
 struct Box {
     float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
 };

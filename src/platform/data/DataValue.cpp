@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text/Utf8.h"
+
 namespace platform {
 
 // ---- values ----
@@ -354,25 +356,6 @@ private:
         return true;
     }
 
-    // Length of the well-formed UTF-8 sequence at p (a lead byte of 0x80 or more), 0 when malformed:
-    // no overlong forms, no surrogates, nothing above U+10FFFF.
-    size_t Utf8Length(const char* p) const {
-        const auto b = [&](ptrdiff_t i) { return static_cast<unsigned char>(p[i]); };
-        const ptrdiff_t left = end_ - p;
-        const auto cont = [&](ptrdiff_t i, unsigned lo = 0x80, unsigned hi = 0xBF) {
-            return i < left && b(i) >= lo && b(i) <= hi;
-        };
-        const unsigned c = b(0);
-        if (c >= 0xC2 && c <= 0xDF) return cont(1) ? 2 : 0;
-        if (c == 0xE0) return cont(1, 0xA0) && cont(2) ? 3 : 0;
-        if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF) return cont(1) && cont(2) ? 3 : 0;
-        if (c == 0xED) return cont(1, 0x80, 0x9F) && cont(2) ? 3 : 0;
-        if (c == 0xF0) return cont(1, 0x90) && cont(2) && cont(3) ? 4 : 0;
-        if (c >= 0xF1 && c <= 0xF3) return cont(1) && cont(2) && cont(3) ? 4 : 0;
-        if (c == 0xF4) return cont(1, 0x80, 0x8F) && cont(2) && cont(3) ? 4 : 0;
-        return 0;
-    }
-
     static void AppendUtf8(std::string& s, unsigned cp) {
         if (cp < 0x80) {
             s += static_cast<char>(cp);
@@ -409,7 +392,7 @@ private:
                 ++p_;
                 continue;
             }
-            const size_t n = Utf8Length(p_);
+            const size_t n = Utf8SequenceLength(std::string_view(p_, static_cast<size_t>(end_ - p_)), 0);
             if (n == 0) return Syntax();
             p_ += n;
         }

@@ -3,57 +3,18 @@
 #include <limits>
 
 #include "platform/sdl/FontAtlas.h"
+#include "platform/text/Utf8.h"
 
 namespace platform::sdl {
 namespace {
 
-constexpr char32_t kReplacement = 0xFFFD;
-
+// Malformed bytes in a label decode as U+FFFD one byte at a time (Utf8Next), so a broken label still
+// shows everything around the fault.
 bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
 // Chinese, Japanese and Korean text may break between any two characters.
 bool IsCjk(char32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF); }
 
 }  // namespace
-
-char32_t DecodeUtf8(std::string_view s, size_t& i) {
-    const auto b0 = static_cast<unsigned char>(s[i]);
-    if (b0 < 0x80) {
-        ++i;
-        return b0;
-    }
-    int extra;
-    char32_t cp;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) {
-        extra = 1, cp = b0 & 0x1F, min = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2, cp = b0 & 0x0F, min = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3, cp = b0 & 0x07, min = 0x10000;
-    } else {
-        ++i;
-        return kReplacement;
-    }
-    if (i + extra >= s.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k <= extra; ++k) {
-        const auto b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    // Overlong forms, surrogates and values past Unicode are not characters.
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += extra + 1;
-    return cp;
-}
 
 void TextLayout::BreakLines(FontAtlas& atlas, std::string_view text, float maxWidthEm) {
     lines_.clear();
@@ -66,7 +27,7 @@ void TextLayout::BreakLines(FontAtlas& atlas, std::string_view text, float maxWi
     size_t i = 0;
     while (i < text.size()) {
         const size_t at = i;
-        const char32_t c = DecodeUtf8(text, i);
+        const char32_t c = Utf8Next(text, i);
         if (c == U'\n') {
             line.end = at;
             line.width = width;
@@ -95,7 +56,7 @@ void TextLayout::BreakLines(FontAtlas& atlas, std::string_view text, float maxWi
             line = Line{breakAt, breakAt, 0.0f};
             // Measure again what has already been passed on the new line.
             width = 0.0f;
-            for (size_t j = breakAt; j < at;) width += atlas.Glyph(DecodeUtf8(text, j)).advance;
+            for (size_t j = breakAt; j < at;) width += atlas.Glyph(Utf8Next(text, j)).advance;
             breakAt = std::string_view::npos;
         }
         width += g.advance;
@@ -147,7 +108,7 @@ glm::vec2 TextLayout::Layout(FontAtlas& atlas, std::string_view text, const Text
         else if (column == 1) x = box.rect.center().x - l.width * em * 0.5f;
         else x = box.rect.max.x - l.width * em;
         for (size_t i = l.begin; i < l.end;) {
-            const char32_t c = DecodeUtf8(text, i);
+            const char32_t c = Utf8Next(text, i);
             const GlyphInfo& g = atlas.Glyph(c);
             if (!g.known) continue;
             if (g.drawable) {

@@ -15,10 +15,6 @@ namespace platform::sdl {
 
 class FontAtlas;
 
-// Decodes the code point at s[i] and moves i past it. Malformed or truncated sequences give U+FFFD and
-// consume one byte, so a broken label still shows everything around the fault.
-char32_t DecodeUtf8(std::string_view s, size_t& i);
-
 struct GlyphQuad {
     float x0, y0, x1, y1;  // bottom-left and top-right corners
     float u0, v0, u1, v1;  // texture coordinates of those corners

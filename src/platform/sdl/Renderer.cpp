@@ -12,6 +12,7 @@
 #include "platform/render/Camera.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/text/Utf8.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/FontText.h"
 #include "platform/sdl/GlApi.h"
@@ -299,7 +300,7 @@ void Renderer::Impl::QueueSceneGlyphs(Engine& engine) {
     Scene& scene = engine.scene();
     auto queue = [&](const std::string& text) {
         for (size_t i = 0; i < text.size();) {
-            const char32_t c = DecodeUtf8(text, i);
+            const char32_t c = Utf8Next(text, i);
             if (!atlas.IsCached(c) && std::find(pendingGlyphs.begin(), pendingGlyphs.end(), c) == pendingGlyphs.end())
                 pendingGlyphs.push_back(c);
         }

@@ -3,7 +3,7 @@
 #include "platform/Engine.h"
 #include "platform/data/TypeRegistry.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace platform {
 namespace {
