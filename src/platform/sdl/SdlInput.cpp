@@ -88,6 +88,17 @@ glm::vec2 SdlInput::ToScreen(float x, float y) const {
     return {x * scale.x, drawable_.y - y * scale.y};
 }
 
+glm::vec2 SdlInput::FingerToScreen(const SDL_TouchFingerEvent& f) const {
+    // Fingers come in fractions of the window, from the top.
+    return {f.x * drawable_.x, (1.0f - f.y) * drawable_.y};
+}
+
+namespace {
+// The main pointer's mouse button: the left one, from a real mouse (a touch also arrives as a mouse
+// event, which the finger events already cover).
+bool IsMainButton(const SDL_MouseButtonEvent& b) { return b.which != SDL_TOUCH_MOUSEID && b.button == SDL_BUTTON_LEFT; }
+}  // namespace
+
 void SdlInput::PointerDown(glm::vec2 p, Owner owner) {
     if (auto up = steering_.Cancel()) input_.PushPointerUp(up->position);
     owner_ = owner;
@@ -102,7 +113,7 @@ void SdlInput::SteeringKey(int32_t code, bool down) {
 bool SdlInput::Handle(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
-            if (!enabled_ || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            if (!enabled_ || !IsMainButton(e.button)) return true;
             if (owner_ == Owner::None) PointerDown(ToScreen(e.button.x, e.button.y), Owner::Mouse);
             return true;
         case SDL_MOUSEMOTION:
@@ -112,7 +123,7 @@ bool SdlInput::Handle(const SDL_Event& e) {
                 input_.PushPointerMove(ToScreen(e.motion.x, e.motion.y));
             return true;
         case SDL_MOUSEBUTTONUP:
-            if (!enabled_ || e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return true;
+            if (!enabled_ || !IsMainButton(e.button)) return true;
             if (owner_ == Owner::Mouse) {
                 input_.PushPointerUp(ToScreen(e.button.x, e.button.y));
                 owner_ = Owner::None;
@@ -121,16 +132,16 @@ bool SdlInput::Handle(const SDL_Event& e) {
         case SDL_FINGERDOWN:
             if (enabled_ && owner_ == Owner::None) {
                 finger_ = e.tfinger.fingerId;
-                PointerDown({e.tfinger.x * drawable_.x, (1.0f - e.tfinger.y) * drawable_.y}, Owner::Finger);
+                PointerDown(FingerToScreen(e.tfinger), Owner::Finger);
             }
             return true;
         case SDL_FINGERMOTION:
             if (enabled_ && owner_ == Owner::Finger && e.tfinger.fingerId == finger_)
-                input_.PushPointerMove({e.tfinger.x * drawable_.x, (1.0f - e.tfinger.y) * drawable_.y});
+                input_.PushPointerMove(FingerToScreen(e.tfinger));
             return true;
         case SDL_FINGERUP:
             if (enabled_ && owner_ == Owner::Finger && e.tfinger.fingerId == finger_) {
-                input_.PushPointerUp({e.tfinger.x * drawable_.x, (1.0f - e.tfinger.y) * drawable_.y});
+                input_.PushPointerUp(FingerToScreen(e.tfinger));
                 owner_ = Owner::None;
             }
             return true;

@@ -18,6 +18,7 @@
 #include "platform/input/Key.h"
 
 union SDL_Event;
+struct SDL_TouchFingerEvent;
 
 namespace platform::sdl {
 
@@ -66,6 +67,7 @@ public:
 
     // The pixel position (origin bottom-left, y up) of window coordinates.
     glm::vec2 ToScreen(float windowX, float windowY) const;
+    glm::vec2 FingerToScreen(const SDL_TouchFingerEvent& finger) const;
 
 private:
     enum class Owner { None, Mouse, Finger };
