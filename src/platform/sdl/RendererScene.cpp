@@ -261,7 +261,6 @@ void SceneCollector::AddWorldText(const WorldText& wt, GameObject& go, SceneFram
     box.size = 1.0f;  // lay out in em; the axes carry the size
     box.anchor = wt.alignment;
     layout_.Layout(*atlas_, wt.text, box, glyphScratch_);
-    const bool bold = wt.fontStyle == FontStyle::Bold || wt.fontStyle == FontStyle::BoldAndItalic;
     for (const GlyphQuad& q : glyphScratch_) {
         WorldGlyphInstance& g = out.glyphs.emplace_back();
         g.origin[0] = origin.x, g.origin[1] = origin.y, g.origin[2] = origin.z, g.origin[3] = 1.0f;
@@ -271,8 +270,8 @@ void SceneCollector::AddWorldText(const WorldText& wt, GameObject& go, SceneFram
         g.uv[0] = q.u0, g.uv[1] = q.v0, g.uv[2] = q.u1, g.uv[3] = q.v1;
         g.color[0] = wt.color.r, g.color[1] = wt.color.g, g.color[2] = wt.color.b, g.color[3] = wt.color.a;
         g.params[0] = static_cast<float>(q.page);
-        g.params[1] = bold ? kTextEdgeBold : kTextEdgeNormal;
-        g.params[2] = 0.16f;  // outline width in distance units
+        g.params[1] = TextEdge(wt.fontStyle);
+        g.params[2] = kTextOutlineWidth;
         g.params[3] = kWorldTextOutline.a;
     }
 }

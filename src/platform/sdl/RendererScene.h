@@ -81,6 +81,12 @@ struct SceneFrame {
 // strokes heavier, which reads better on a small screen.
 constexpr float kTextEdgeNormal = 0.46f;
 constexpr float kTextEdgeBold = 0.40f;
+// Width of the dark outline around text, in distance units.
+constexpr float kTextOutlineWidth = 0.16f;
+// The distance-field edge for a font style: bold text is drawn from a lower edge, so it is thicker.
+inline float TextEdge(FontStyle style) {
+    return style == FontStyle::Bold || style == FontStyle::BoldAndItalic ? kTextEdgeBold : kTextEdgeNormal;
+}
 
 // The animator that poses a figure: its own when the game sets parameters on it (or there is no other),
 // else the nearest ancestor's, so a squad member's own empty animator defers to the squad's.

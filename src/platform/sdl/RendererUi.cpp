@@ -168,7 +168,6 @@ void UiBatchBuilder::AddText(const UiDrawItem& item, const Text& text, const Rec
     box.wrap = true;
     layout_.Layout(atlas, text.text, box, glyphs_);
 
-    const bool bold = text.fontStyle == FontStyle::Bold || text.fontStyle == FontStyle::BoldAndItalic;
     const bool italic = text.fontStyle == FontStyle::Italic || text.fontStyle == FontStyle::BoldAndItalic;
     uint8_t c1[4], c2[4];
     Pack(c, item.alpha, c1);
@@ -176,8 +175,8 @@ void UiBatchBuilder::AddText(const UiDrawItem& item, const Text& text, const Rec
     Pack({0.05f, 0.08f, 0.15f, 0.5f * c.a}, item.alpha, c2);
     const float fill[4] = {1.0f, 0.0f, 1.0f, 0.0f};
     for (const GlyphQuad& g : glyphs_) {
-        const float shape[4] = {static_cast<float>(UiShape::Glyph), bold ? kTextEdgeBold : kTextEdgeNormal,
-                                static_cast<float>(g.page), 0.16f};
+        const float shape[4] = {static_cast<float>(UiShape::Glyph), TextEdge(text.fontStyle), static_cast<float>(g.page),
+                                kTextOutlineWidth};
         PushQuad({{g.x0, g.y0}, {g.x1, g.y1}}, {{g.u0, g.v0}, {g.u1, g.v1}}, {g.x1 - g.x0, g.y1 - g.y0}, c1, c2, shape,
                  fill, out, italic ? 0.2f : 0.0f, g.baseline);
     }
