@@ -34,4 +34,13 @@ float TimedRemoval::EffectFadeTime(const platform::GameObject* obj) {
     return ps ? ps->duration + ps->startLifetime : kNoParticlesSeconds;
 }
 
+void TimedRemoval::PlayDetached(platform::ParticleSystem* effect) {
+    if (!effect) return;
+    platform::GameObject* go = effect->gameObject();
+    go->SetActive(true);
+    go->transform().SetParent(nullptr, true);
+    effect->Play();
+    DestroyAfter(go, EffectFadeTime(go));
+}
+
 }  // namespace game

@@ -6,6 +6,10 @@
 // handle, which reads empty if a scene load has already removed it.
 #include "platform/scene/GameObject.h"
 
+namespace platform {
+class ParticleSystem;
+}
+
 namespace game {
 
 class TimedRemoval {
@@ -17,6 +21,10 @@ public:
     static float EffectDuration(const platform::GameObject* obj);
     // The duration plus the lifetime of the last particles, so a trail has faded before it is removed.
     static float EffectFadeTime(const platform::GameObject* obj);
+    // Plays the effect of an object that is about to be removed (an explosion on a broken target): the
+    // effect's object is switched on and taken out of its parent, keeping its place in the world, so the
+    // removal of the target does not cut it short; it removes itself once its particles have faded.
+    static void PlayDetached(platform::ParticleSystem* effect);
 
     static constexpr float kNoParticlesSeconds = 1.0f;
 };

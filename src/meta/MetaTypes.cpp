@@ -26,6 +26,7 @@ void RegisterMetaTypes() {
     r.Register<PositionAnimation>("PositionAnimation");
     r.Register<PopUpAnimations>("PopUpAnimations");
     r.Register<GiftBoxAnimations>("GiftBoxAnimations");
+    RegisterPresentationTypes();
 }
 
 }  // namespace game
