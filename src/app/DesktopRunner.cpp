@@ -13,6 +13,7 @@
 
 #include "app/AutoplayBot.h"
 #include "app/Runner.h"
+#include "core/DevKeys.h"
 #include "core/UIManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
@@ -126,6 +127,8 @@ public:
         }
         bot_ = MakeBot(engine_, options_);
         if (bot_) input_.SetEnabled(false);  // the bot has the pointer
+        // With developer keys on, D wipes the progress; steering right must not do that every frame.
+        input_.SetSteerWithD(!DevKeys::Enabled());
         lastState_ = UIManager::gameState;
         stats_.State(lastState_, 0);
         last_ = Clock::now();

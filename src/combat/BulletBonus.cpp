@@ -31,7 +31,8 @@ void BulletBonus::Start() {
 
 void BulletBonus::OnContact(const platform::Contact& contact) {
     // The name, not the tag: only the squad object itself opens a gate.
-    if (used_ || !contact.other || contact.other->name != "Player") return;
+    // A squad destroyed earlier in this step (touched by an enemy) opens nothing.
+    if (used_ || !contact.other || contact.other->name != "Player" || contact.other->destroying()) return;
     used_ = true;
     if (Audio_Manager* audio = Audio_Manager::instance.Get()) audio->play("Bonus");
     if (platform::Collider* c = col.Get()) c->SetEnabled(false);

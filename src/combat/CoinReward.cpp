@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "combat/TextBonus.h"
+#include "core/GameEvents.h"
 #include "core/UIManager.h"
 #include "core/WrapMath.h"
 #include "meta/CoinPanel.h"
@@ -19,6 +20,7 @@ void CoinReward::Pay(const platform::Handle<LevelDone>& levelDone, const platfor
     if (LevelDone* done = levelDone.Get()) done->bonusCount = WrapAdd(done->bonusCount, 1);
     LevelDone::LevelCoins(coins);
     UIManager::AddCoins(coins);
+    GameEvents::Count("coins_paid_targets", coins);
     if (popup.doc) {
         std::string label(1, '+');
         label.append(std::to_string(coins));

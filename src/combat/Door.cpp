@@ -1,6 +1,7 @@
 #include "combat/Door.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "combat/BonusUtils.h"
 #include "combat/BulletsHandler.h"
@@ -47,11 +48,33 @@ bool Door::IsDoorCollider(const platform::Collider* c) const {
 
 void Door::OnContact(const platform::Contact& contact) { DoorContact(contact); }
 
+namespace {
+float CentreX(const platform::Collider& c) { return c.transform()->TransformPoint(c.center).x; }
+}  // namespace
+
+platform::Collider* Door::DoorUnder(float x, platform::Collider* touched) const {
+    // A squad wider than the gap between the doors touches both; the door its centre is in front of
+    // counts, whichever of the two contacts arrives first.
+    platform::Collider* best = touched;
+    float bestDistance = touched ? std::abs(CentreX(*touched) - x) : 0.0f;
+    for (const auto& h : doorsColliders) {
+        platform::Collider* c = h.Get();
+        if (!c || c == touched) continue;
+        const float d = std::abs(CentreX(*c) - x);
+        if (!best || d < bestDistance) {
+            best = c;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 void Door::DoorContact(const platform::Contact& contact) {
-    if (used_ || !contact.other || contact.other->name != "Player") return;
+    if (used_ || !contact.other || contact.other->name != "Player" || contact.other->destroying()) return;
     if (!IsDoorCollider(contact.thisCollider)) return;
     used_ = true;
-    const int32_t amount = GetBulletAmountToAdd(contact.thisCollider);
+    const int32_t amount =
+        GetBulletAmountToAdd(DoorUnder(contact.other->transform().position().x, contact.thisCollider));
     BulletsHandler* bh = contact.other->GetComponent<BulletsHandler>();
     if (!bh) bh = engine().scene().FindObjectOfType<BulletsHandler>(true);
     if (bh) {

@@ -4,7 +4,8 @@
 // door's amount is added to the squad's bullet count, kept within 1..7, and the squad fires one volley of
 // the new count at once, as after a bullet gate. The pair works once: both colliders go off.
 //
-// The door with its centre at a world x above 0 is the right one; at 0 or below, the left one. The door
+// The door with its centre at a world x above 0 is the right one; at 0 or below, the left one. A squad
+// that overlaps both doors gets the one whose centre is nearest its own centre. The door
 // colliders may sit on the pair's own object or on child objects; a child door passes its contacts up
 // through a DoorSide component that the pair adds to it when it starts.
 #include <cstdint>
@@ -43,6 +44,8 @@ public:
 
 private:
     bool IsDoorCollider(const platform::Collider* c) const;
+    // The door whose centre is nearest the world x (the touched one on a tie).
+    platform::Collider* DoorUnder(float x, platform::Collider* touched) const;
     bool used_ = false;
 };
 

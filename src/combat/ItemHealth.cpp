@@ -3,6 +3,7 @@
 #include <string>
 
 #include "combat/CoinReward.h"
+#include "combat/TimedRemoval.h"
 #include "core/GameEvents.h"
 #include "core/WrapMath.h"
 #include "meta/Audio_Manager.h"
@@ -53,10 +54,8 @@ void ItemHealth::TakeItemDamage(int32_t damage) {
     if (platform::WorldText* label = healthText.Get()) label->SetEnabled(false);
     CoinReward::Pay(levelDone, coinPanel, coins, textBonus, transform()->position());
     if (Audio_Manager* audio = Audio_Manager::instance.Get()) audio->play(explosionSound);
-    if (platform::ParticleSystem* ps = explodeParticle.Get()) {
-        ps->gameObject()->SetActive(true);
-        ps->Play();
-    }
+    // The item goes in half a second; its explosion plays out on its own.
+    TimedRemoval::PlayDetached(explodeParticle.Get());
     for (const auto& r : rend)
         if (platform::MeshRenderer* m = r.Get()) m->SetEnabled(false);
     GameEvents::Count("items_broken");

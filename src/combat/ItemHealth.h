@@ -1,8 +1,8 @@
 #pragma once
 // Hit points of a destructible obstacle, shown on its label every frame. Bullets call TakeItemDamage; at
 // 0 or below the item breaks once: collider and label off, the coin reward (health / 5, fixed when the
-// item is created) with its "+coins" popup, the explosion sound and effect, the body hidden, and the item
-// removed half a second later. Further hits on a broken item are ignored, however many bullets of the
+// item is created) with its "+coins" popup, the explosion sound and effect (taken out of the item so that
+// it plays to its end), the body hidden, and the item removed half a second later. Further hits on a broken item are ignored, however many bullets of the
 // same volley land in the same step.
 #include <cstdint>
 #include <string>

@@ -17,7 +17,7 @@ void CameraFollow::Start() {
     if (platform::GameObject* t = target_.Get()) transform()->SetPosition(Goal(t->transform().position()));
 }
 
-void CameraFollow::Update() {
+void CameraFollow::LateUpdate() {
     platform::GameObject* t = target_.Get();
     if (!t) return;  // the squad is gone: hold the last view
     const float k = 1.0f - std::exp(-smoothing * engine().time().deltaTime);

@@ -1,6 +1,7 @@
 #pragma once
 // Keeps the camera behind the squad. The camera is not a child of the squad object, so it stays in place
-// (and the game-over screen keeps its backdrop) when the squad is destroyed.
+// (and the game-over screen keeps its backdrop) when the squad is destroyed. It moves after everything
+// else of the frame (LateUpdate), so it shows where the squad is now, not where it was a frame ago.
 #include <string>
 
 #include "platform/data/TypeRegistry.h"
@@ -24,7 +25,7 @@ public:
     }
 
     void Start() override;
-    void Update() override;
+    void LateUpdate() override;
 
 private:
     glm::vec3 Goal(const glm::vec3& targetPos) const;

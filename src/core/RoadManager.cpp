@@ -64,9 +64,11 @@ int32_t RoadManager::ChooseSequence() {
     }
     if (index < count) return index;
     // Past the authored levels: draw among the repeatable sequences. With too few of them to have any
-    // beyond the first six, every sequence is in the draw.
+    // beyond the first six, every sequence is in the draw. The draw comes from the level number alone, so
+    // a retry (which reloads the scene and builds the road anew) plays the very road that was lost.
     const int32_t first = count > kFirstRepeatedSequence ? kFirstRepeatedSequence : 0;
-    return engine().random().Range(first, count);
+    platform::Random draw(kRoadDrawSalt ^ (static_cast<uint64_t>(static_cast<uint32_t>(index)) * 0x9E3779B97F4A7C15ull));
+    return draw.Range(first, count);
 }
 
 void RoadManager::SpawnLevel() {

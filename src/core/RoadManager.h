@@ -5,7 +5,8 @@
 // is completed. The templates used are kept, so a retry lays the very same road (a random one included).
 //
 // Sequences 0 to 5 are played once, in order; every level past the authored ones draws again among
-// sequences 6 and up (among all sequences when fewer than 7 exist).
+// sequences 6 and up (among all sequences when fewer than 7 exist). That draw depends on the level number
+// only, so the same level always builds the same road: a retry plays again what was lost.
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,7 @@ namespace game {
 class RoadManager final : public platform::Component {
 public:
     static constexpr int32_t kFirstRepeatedSequence = 6;
+    static constexpr uint64_t kRoadDrawSalt = 0x726f616473ull;
 
     bool DEBUG = false;
     int32_t levelToPlay = 0;
@@ -49,8 +51,8 @@ public:
     glm::vec3 GetFinishLinePosition() const { return finishPos; }
     float GetFinishLineZ() const { return finishPos.z; }
 
-    // The sequence index the current level builds (draws a random one past the authored levels); -1 when
-    // there are no sequences at all.
+    // The sequence index the current level builds (past the authored levels, one drawn from the level
+    // number); -1 when there are no sequences at all.
     int32_t ChooseSequence();
 
     static void ResetStatics() { instance.Reset(); }

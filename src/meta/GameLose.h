@@ -1,6 +1,8 @@
 #pragma once
 // The game-over screen's coin line and the forfeit. The wallet already holds what the run earned (each
-// kill pays at once); leaving the screen through its button takes exactly that back.
+// kill pays at once); the forfeit takes exactly that back as soon as the game-over screen opens, so a
+// player who quits there (or whose game is killed there) does not keep it. The label shows what was
+// forfeited. LoseCoins may also be wired to a control; a second forfeit takes nothing more.
 //
 // The amount is the run's tally, LevelDone::LEVELCOINS, not the stored "LEVELCOINS": the per-frame repair
 // of stored defaults turns a stored 0 into 1, and forfeiting that would take a coin the run never earned
@@ -25,8 +27,13 @@ public:
             .Method("LoseCoins", &GameLose::LoseCoins);
     }
 
+    void Start() override;
     void Update() override;
+    void OnDestroy() override;
     void LoseCoins();
+
+private:
+    bool forfeited_ = false;
 };
 
 }  // namespace game

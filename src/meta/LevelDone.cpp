@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/GameEvents.h"
 #include "core/ProgressStore.h"
 #include "core/UIManager.h"
 #include "core/WrapMath.h"
@@ -51,7 +52,10 @@ void LevelDone::Awake() {
 }
 
 void LevelDone::Update() {
-    coins = ProgressStore::GetLevelCoins();
+    // What the run earned: the tally itself. The stored copy cannot serve, since the repair of stored
+    // defaults turns a stored 0 into 1, and a run that earned nothing would show 1 (and 1 x the
+    // multiplier) while the claim pays 0.
+    coins = LEVELCOINS;
     if (platform::Text* t = levelCoinsText.Get()) t->text = std::to_string(coins);
     // Written before the meter step, so in the frame of a step these still show the old multiplier.
     const std::string multiplier = "X" + std::to_string(multiB);
@@ -84,7 +88,9 @@ void LevelDone::LevelCoins(int32_t bonus) {
 
 void LevelDone::DoubleBonus() {
     // The wallet already holds the run's coins; only the multiplier's surplus is paid here.
-    UIManager::AddCoins(WrapMul(LEVELCOINS, WrapSub(WrapMul(multiB, beshu), 1)));
+    const int32_t surplus = WrapMul(LEVELCOINS, WrapSub(WrapMul(multiB, beshu), 1));
+    UIManager::AddCoins(surplus);
+    GameEvents::Count("coins_paid_claims", surplus);
     beshu = 1;
     LEVELCOINS = 0;
     coins = 0;

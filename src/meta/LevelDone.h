@@ -25,7 +25,7 @@ public:
     // The run's tally; a static so it outlives the component. Every path that ends a run clears it.
     static inline int32_t LEVELCOINS = 0;
 
-    int32_t coins = 0;  // stored level coins, refreshed every frame
+    int32_t coins = 0;  // the run's tally as the panel shows it, refreshed every frame
     platform::Handle<platform::Text> levelCoinsText;
     platform::Handle<platform::Text> multiPlyText;
     platform::Handle<platform::Text> bonusCoinsText;

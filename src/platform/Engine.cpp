@@ -77,12 +77,13 @@ Engine* Engine::CurrentOrNull() { return gCurrent; }
 //   4. Start for components created during the steps, then Update callbacks in creation order
 //   5. due timed calls and routines
 //   6. tweens
-//   7. audio players advance
-//   8. objects destroyed this frame are removed
-//   9. a requested scene switch happens
-//  10. queued host messages are delivered
-//  11. dirty settings are written in one transaction
-//  12. render
+//   7. LateUpdate callbacks in creation order (everything has moved: cameras follow here)
+//   8. audio players advance
+//   9. objects destroyed this frame are removed
+//  10. a requested scene switch happens
+//  11. queued host messages are delivered
+//  12. dirty settings are written in one transaction
+//  13. render
 void Engine::RunFrame(float dt) {
     if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;  // a broken clock must not poison the game time
     Time& t = *time_;
@@ -107,6 +108,7 @@ void Engine::RunFrame(float dt) {
     scene_->RunUpdate();
     scheduler_->Tick();
     tweens_->Tick(dt);
+    scene_->RunLateUpdate();
     audio_->Tick(dt);
     scene_->FlushDestroyed();
     scenes_->ProcessPending();

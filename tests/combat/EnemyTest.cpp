@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "combat/Enemy.h"
 #include "combat/EnemyHealth.h"
@@ -134,6 +135,21 @@ TEST_F(EnemyTest, SevenBulletsInOneStepKillOnceThroughThePhysics) {
     EXPECT_EQ(levelDone->bonusCount, 1);
     EXPECT_EQ(Plays("EnemyDead"), 1);
     EXPECT_EQ(Popups("+5"), 1);
+}
+
+TEST_F(EnemyTest, ABulletThatStopsOnAGroupDamagesEveryEnemyItTouchesInThatStep) {
+    // A group stands at one point; one bullet with a hit effect is removed on its first contact, yet
+    // every member it touched in that step takes the hit.
+    store().SetInt("BULLETDAMAGE", 3);
+    SetBullet(true);
+    BuildSquad();
+    std::vector<EnemyHealth*> group;
+    for (int i = 0; i < 3; ++i) group.push_back(SpawnEnemy({0, 0, 4})->GetComponent<EnemyHealth>());
+    Frames(1);
+    handler->Shoot(1);
+    Seconds(0.5f);
+    ASSERT_EQ(BulletCount(), 0) << "the bullet is gone";
+    for (EnemyHealth* h : group) EXPECT_EQ(h->health, 10 - 3);
 }
 
 TEST_F(EnemyTest, WorksWithoutTheLevelCompletePieces) {

@@ -95,6 +95,7 @@ TEST_F(ItemTest, BreaksAtTheTenthPointPaysOnceAndNeverShowsANegativeLabel) {
     platform::Handle<platform::GameObject> handle = item;
     auto* h = item->GetComponent<ItemHealth>();
     auto* label = Child(item, "Label")->GetComponent<platform::WorldText>();
+    platform::Handle<platform::GameObject> boom = Child(item, "Explosion");
     Frames(1);
     EXPECT_EQ(label->text, "10");
     for (int i = 0; i < 9; ++i) h->TakeItemDamage(1);
@@ -116,9 +117,11 @@ TEST_F(ItemTest, BreaksAtTheTenthPointPaysOnceAndNeverShowsANegativeLabel) {
     auto popups = scene().FindObjectsOfType<TextBonus>();
     ASSERT_EQ(popups.size(), 1u);
     EXPECT_EQ(popups[0]->coinText->text, "+2");
-    platform::GameObject* boom = Child(item, "Explosion");
+    ASSERT_TRUE(boom);
     EXPECT_TRUE(boom->activeSelf());
     EXPECT_TRUE(boom->GetComponent<platform::ParticleSystem>()->isPlaying());
+    EXPECT_EQ(boom->transform().parent(), nullptr) << "the explosion is taken out of the item";
+    EXPECT_EQ(boom->transform().position(), glm::vec3(1, 0, 5)) << "and stays where the item was";
     EXPECT_FALSE(Child(item, "Body")->GetComponent<platform::MeshRenderer>()->enabled());
 
     Frames(1);
@@ -127,6 +130,15 @@ TEST_F(ItemTest, BreaksAtTheTenthPointPaysOnceAndNeverShowsANegativeLabel) {
     EXPECT_TRUE(handle);
     Seconds(0.15f);
     EXPECT_FALSE(handle);
+    // The item is gone after half a second; its explosion plays on and goes once it has faded.
+    const auto& ps = *boom->GetComponent<platform::ParticleSystem>();
+    const float faded = ps.duration + ps.startLifetime;
+    ASSERT_GT(faded, 0.6f);
+    EXPECT_TRUE(boom);
+    Seconds(faded - 0.55f - 0.05f);
+    EXPECT_TRUE(boom);
+    Seconds(0.1f);
+    EXPECT_FALSE(boom);
 }
 
 TEST_F(ItemTest, AFourPointItemPaysNothingAndSaysSo) {
@@ -265,6 +277,24 @@ TEST_F(DoorTest, PassingADoorAddsItsAmountWithinOneToSevenAndFires) {
         Run({other, 0, 6}, {other, 0, 0});
         EXPECT_EQ(handler->bulletsCount, c.expected);
         EXPECT_EQ(GameEvents::Get("gates_passed"), passed);
+        scene().Destroy(door->gameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(DoorTest, ASquadOverlappingBothDoorsGetsTheDoorUnderItsCentre) {
+    // The right door is created first, so its contact arrives first; it must not win for that reason.
+    struct Case {
+        float x;
+        int32_t expected;  // from 2 bullets: +3 on the right, -1 on the left
+    };
+    for (const Case c : {Case{0.6f, 1}, Case{0.9f, 5}, Case{0.74f, 1}, Case{0.76f, 5}}) {
+        Door* door = Pair({BonusType::Add, 3}, {BonusType::Minus, -1});
+        player->GetComponent<platform::SphereCollider>()->radius = 1.2f;  // wider than the gap between the doors
+        Frames(1);
+        handler->bulletsCount = 2;
+        Run({c.x, 0, 0}, {c.x, 0, 6});
+        EXPECT_EQ(handler->bulletsCount, c.expected) << "squad at x " << c.x;
         scene().Destroy(door->gameObject());
         Frames(1);
     }

@@ -151,22 +151,48 @@ TEST_F(RoadManagerTest, LevelsPastTheAuthoredOnesDrawAmongTheRepeatableSequences
         ASSERT_NE(road, nullptr);
         EXPECT_TRUE(c.drawable.count(BuiltIndex(road)));
         std::set<int> seen;
-        for (int i = 0; i < 400; ++i) seen.insert(road->ChooseSequence());
+        for (int i = 0; i < 400; ++i) {
+            road->level = c.count + i;
+            seen.insert(road->ChooseSequence());
+        }
         EXPECT_EQ(seen, c.drawable);
     }
 }
 
-TEST_F(RoadManagerTest, TheDrawFollowsTheSeed) {
-    store().SetInt("LEVEL", 40);
+TEST_F(RoadManagerTest, TheDrawRepeatsForALevelNumberWhateverTheGameDrewBefore) {
     RoadManager* road = BuildRoad(Numbered(12));
     ASSERT_NE(road, nullptr);
-    auto draws = [&] {
-        engine->random().Seed(77);
+    auto draws = [&](uint64_t seed) {
+        engine->random().Seed(seed);
         std::vector<int> d;
-        for (int i = 0; i < 20; ++i) d.push_back(road->ChooseSequence());
+        for (int level = 40; level < 60; ++level) {
+            road->level = level;
+            d.push_back(road->ChooseSequence());
+            engine->random().Range(0, 100);  // the game draws other things in between
+        }
         return d;
     };
-    EXPECT_EQ(draws(), draws());
+    const std::vector<int> first = draws(77);
+    EXPECT_EQ(first, draws(5));
+    EXPECT_GT(std::set<int>(first.begin(), first.end()).size(), 3u) << "levels differ among themselves";
+}
+
+TEST_F(RoadManagerTest, ARetryPastTheAuthoredLevelsReloadsTheSameRoad) {
+    // What the player sees: the lost level's scene is loaded again and its road built anew.
+    store().SetInt("LEVEL", 31);
+    std::vector<std::vector<float>> seqs = Numbered(6);
+    for (int i = 0; i < 6; ++i) seqs.push_back({20.0f + i});
+    RoadManager* road = BuildRoad(seqs);
+    ASSERT_NE(road, nullptr);
+    const int built = BuiltIndex(road);
+    const std::vector<Laid> laid = Chunks(road);
+    for (int retry = 0; retry < 5; ++retry) {
+        engine->random().Range(0, 1000);  // a run in between draws from the game's generator
+        road = BuildRoad(seqs);
+        ASSERT_NE(road, nullptr);
+        EXPECT_EQ(BuiltIndex(road), built);
+        EXPECT_EQ(Chunks(road), laid);
+    }
 }
 
 TEST_F(RoadManagerTest, RetryLaysTheSameRoadAgain) {

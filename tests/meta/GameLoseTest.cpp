@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/GameEvents.h"
 #include "core/UIManager.h"
 #include "meta/GameLose.h"
 #include "meta/LevelDone.h"
@@ -21,7 +22,7 @@ protected:
     std::string shown() { return Find("LoseCoinsText")->GetComponent<platform::Text>()->text; }
 };
 
-TEST_F(GameLoseTest, ForfeitRemovesWhatTheRunEarned) {
+TEST_F(GameLoseTest, TheGameOverScreenForfeitsWhatTheRunEarnedAsItOpens) {
     struct Case {
         int32_t wallet;        // before the run
         std::vector<int32_t> kills;
@@ -43,17 +44,21 @@ TEST_F(GameLoseTest, ForfeitRemovesWhatTheRunEarned) {
             Kill(k);
             earned += k;
         }
+        Frames(1);
+        EXPECT_EQ(shown(), std::to_string(earned)) << "what is at stake, before the screen opens";
         UIManager::instance->SetGameover();
-        Frames(3);
-        EXPECT_EQ(shown(), std::to_string(earned));
-        Press("LoseButton");
+        // Taken at once, not when a control is pressed: quitting here keeps nothing.
         EXPECT_EQ(UIManager::COINS, c.walletAfter);
         EXPECT_EQ(store().GetInt("COINS"), c.walletAfter);
         EXPECT_EQ(LevelDone::LEVELCOINS, 0);
-        EXPECT_EQ(shown(), "0");
-        // A second press takes nothing more.
+        EXPECT_EQ(GameEvents::Get("coins_forfeited"), earned);
+        Frames(3);
+        EXPECT_EQ(shown(), std::to_string(earned)) << "the line shows what was forfeited";
+        // A control wired to the forfeit takes nothing more.
         Press("LoseButton");
         EXPECT_EQ(UIManager::COINS, c.walletAfter);
+        EXPECT_EQ(shown(), std::to_string(earned));
+        GameEvents::Reset();
     }
 }
 

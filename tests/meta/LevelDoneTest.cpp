@@ -57,6 +57,32 @@ TEST_F(LevelDoneTest, KillsAddToTallyAndStoreAndLabels) {
     EXPECT_EQ(Label("BonusCoinsText"), "36");
 }
 
+TEST_F(LevelDoneTest, ARunThatEarnedNothingShowsNothingEarned) {
+    Load();
+    levelDone().multiB = 4;
+    Frames(2);
+    ASSERT_EQ(store().GetInt("LEVELCOINS"), 1) << "the repair of stored defaults has run";
+    EXPECT_EQ(Label("LevelCoinsText"), "0");
+    EXPECT_EQ(Label("BonusCoinsText"), "0");
+    const int32_t before = UIManager::COINS;
+    levelDone().DoubleBonus();
+    EXPECT_EQ(UIManager::COINS, before) << "and the claim pays what the panel showed";
+}
+
+TEST_F(LevelDoneTest, TheMeterStepsExactlyAtItsMaximum) {
+    struct Case {
+        int32_t count;
+        int32_t multiplier;
+    };
+    for (const Case c : {Case{9, 1}, Case{10, 2}, Case{11, 2}}) {
+        Load();
+        ASSERT_EQ(meter().maxValue, 10.0f);
+        levelDone().bonusCount = c.count;
+        Frames(1);
+        EXPECT_EQ(levelDone().multiB, c.multiplier) << "count " << c.count;
+    }
+}
+
 TEST_F(LevelDoneTest, MeterStepRaisesMultiplierOnceAndLooksYellowForOneFrame) {
     Load();
     for (int i = 0; i < 5; ++i) Kill(2);  // tally 10

@@ -17,6 +17,7 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/time/Scheduler.h"
 #include "platform/time/Time.h"
 
 namespace platform {
@@ -134,6 +135,37 @@ TEST_F(EngineLoopTest, FixedStepsRunBeforeUpdateInsideTheStep) {
     engine.RunFrame(-1.0f);
     EXPECT_EQ(engine.time().deltaTime, 0.0f);
     EXPECT_THAT(Take(), ElementsAre("p:Update"));
+}
+
+// LateUpdate sees the frame's outcome: after every Update, timed call and tween. A component without one
+// is not called.
+class LateProbe : public Component {
+public:
+    void Update() override { Events().push_back(name() + ":Update"); }
+    void LateUpdate() override {
+        Events().push_back(name() + ":LateUpdate x=" + std::to_string(static_cast<int>(transform()->position().x)));
+    }
+};
+
+TEST_F(EngineLoopTest, LateUpdateRunsAfterUpdatesTimedCallsAndTweensOfTheFrame) {
+    LateProbe* late = scene.CreateObject("late")->AddComponent<LateProbe>();
+    LoopProbe* mover = ProbeOn("mover");
+    mover->onUpdate = [&](LoopProbe& self) {
+        self.onUpdate = nullptr;
+        late->transform()->SetPosition({1, 0, 0});
+        self.engine().scheduler().Invoke(&self, 0.0f, [&] {
+            Events().push_back("timed");
+            late->transform()->SetPosition({2, 0, 0});
+        });
+    };
+    Take();
+    engine.RunFrame(0.0f);
+    EXPECT_THAT(Take(), ElementsAre("late:Update", "mover:Update", "timed", "late:LateUpdate x=2"));
+    EXPECT_FALSE(mover->wantsLateUpdate);
+    EXPECT_TRUE(late->wantsLateUpdate);
+    late->SetEnabled(false);
+    engine.RunFrame(0.0f);
+    EXPECT_THAT(Take(), ElementsAre("mover:Update"));
 }
 
 TEST_F(EngineLoopTest, EndOfFramePhasesRunDestroyThenSwitchThenHostMessagesThenRender) {

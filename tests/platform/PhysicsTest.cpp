@@ -315,7 +315,9 @@ TEST_F(PhysicsTest, SwitchedOffOrInactiveCollidersNeitherTouchNorOverlap) {
     EXPECT_EQ(logA->contacts.size(), 3u);
 }
 
-// Three bullets reach one target in the same step; an earlier callback of that step removes the target.
+// Three bullets reach one target in the same step; an earlier callback of that step takes the target out
+// of the contacts (collider off, object inactive) or destroys it, which waits for the end of the frame
+// and so stops none of the step's contacts.
 enum class Reaction { DestroyObject, DisableCollider, Deactivate, BulletDestroysItself };
 struct SuppressCase {
     const char* name;
@@ -328,7 +330,7 @@ struct SuppressCase {
 
 class PhysicsSuppressTest : public PhysicsTest, public ::testing::WithParamInterface<SuppressCase> {};
 
-TEST_P(PhysicsSuppressTest, EarlierCallbackDropsLaterDeliveriesOfTheSameStep) {
+TEST_P(PhysicsSuppressTest, EarlierCallbackDropsLaterDeliveriesOnlyBySwitchingOff) {
     const SuppressCase& p = GetParam();
     auto react = [r = p.reaction](ContactLog& self, const Contact& c) {
         GameObject* target = r == Reaction::BulletDestroysItself
@@ -384,10 +386,10 @@ TEST_P(PhysicsSuppressTest, EarlierCallbackDropsLaterDeliveriesOfTheSameStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, PhysicsSuppressTest,
-    ::testing::Values(SuppressCase{"TargetDestroysItself", Reaction::DestroyObject, true, 1, 0},
+    ::testing::Values(SuppressCase{"TargetDestroysItself", Reaction::DestroyObject, true, 3, 1},
                       SuppressCase{"TargetSwitchesItsColliderOff", Reaction::DisableCollider, true, 1, 0},
                       SuppressCase{"TargetDeactivatesItself", Reaction::Deactivate, true, 1, 0},
-                      SuppressCase{"BulletDestroysTarget", Reaction::DestroyObject, false, 0, 0},
+                      SuppressCase{"BulletDestroysTarget", Reaction::DestroyObject, false, 3, 1},
                       SuppressCase{"BulletSwitchesTargetColliderOff", Reaction::DisableCollider, false, 0, 0},
                       SuppressCase{"BulletDeactivatesTarget", Reaction::Deactivate, false, 0, 0},
                       // A bullet that removes itself still lets the target hear the hit.

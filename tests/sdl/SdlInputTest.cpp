@@ -209,6 +209,24 @@ TEST_F(SdlInputTest, ArrowKeysDragThePointerAndAHoveringMouseDoesNotInterfere) {
     EXPECT_TRUE(input.GetMouseButtonUp(0));
 }
 
+TEST_F(SdlInputTest, ADReservedForTheDeveloperStillReachesTheGameButSteersNothing) {
+    sdl.SetWindowSize(540, 960, 540, 960);
+    sdl.SetSteerWithD(false);
+    sdl.Handle(KeyEvent(SDL_KEYDOWN, SDLK_d));
+    Frame();
+    EXPECT_TRUE(input.GetKeyDown(Key::D));
+    EXPECT_FALSE(input.GetMouseButton(0)) << "D must not press the steering pointer";
+    sdl.Handle(KeyEvent(SDL_KEYUP, SDLK_d));
+    for (SDL_Keycode k : {SDLK_RIGHT, SDLK_a, SDLK_LEFT}) {
+        sdl.Handle(KeyEvent(SDL_KEYDOWN, k));
+        Frame();
+        EXPECT_TRUE(input.GetMouseButton(0)) << SDL_GetKeyName(k) << " still steers";
+        sdl.Handle(KeyEvent(SDL_KEYUP, k));
+        Frame();
+        EXPECT_FALSE(input.GetMouseButton(0));
+    }
+}
+
 TEST_F(SdlInputTest, ReleaseAllAndDisabledInput) {
     sdl.SetWindowSize(540, 960, 540, 960);
     sdl.Handle(Mouse(SDL_MOUSEBUTTONDOWN, 100, 100));

@@ -59,6 +59,7 @@ struct TypeInfo {
     std::function<bool(const Component*)> isInstance;
     bool wantsUpdate = true;
     bool wantsFixedUpdate = true;
+    bool wantsLateUpdate = true;
 
     const FieldInfo* FindField(std::string_view n) const;
     // Runs a named parameterless method; false when the type has none of that name.
@@ -142,6 +143,7 @@ TypeInfo& TypeRegistry::Register(const char* name) {
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
     info.wantsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     info.wantsFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    info.wantsLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     if constexpr (Describable<T>) {
         FieldList<T> f;
         T::Describe(f);

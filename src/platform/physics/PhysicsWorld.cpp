@@ -452,8 +452,13 @@ void PhysicsWorld::Step(float dt) {
     m.stepping = false;
 }
 
+// During the delivery of a step: a collider still takes part unless a callback switched it off or
+// deactivated its object. Destruction takes effect at the end of the frame, so an object destroyed by a
+// callback still hears (and is heard in) the rest of the contacts that began in this step: a bullet that
+// removes itself on its first hit still damages every target it touched in that step. (Pairs whose
+// object was already being destroyed before the step never get here: Collect leaves them out.)
 bool PhysicsWorld::Live(const Collider* c) const {
-    return c && c->world_ == this && c->gameObject()->activeInHierarchy() && !c->gameObject()->destroying();
+    return c && c->world_ == this && c->gameObject()->activeInHierarchy();
 }
 
 // Linear sweep of the pair from where its bodies were to where they are; appends the first touch.

@@ -14,8 +14,9 @@
 //      both objects (enabled or not, as the contact is news about the object), in the creation order of
 //      the colliders: first the earlier-created collider's object, then the other one. A pair is skipped
 //      when, by the time its turn comes, either collider has been switched off or its object deactivated
-//      or destroyed by an earlier callback; within a pair the second object is skipped in the same way
-//      if the first object's callbacks switched it off or destroyed it.
+//      by an earlier callback; within a pair the second object is skipped in the same way if the first
+//      object's callbacks switched it off. Destroying an object skips nothing: destruction waits for the
+//      end of the frame, so the object still takes part in every contact that began in this step.
 // Nothing of the game runs inside Bullet: contacts are collected first and delivered after detection.
 //
 // Layers 0..31 come from GameObject::layer; SetLayerCollision filters pairs in the broadphase (all layers

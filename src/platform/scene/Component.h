@@ -7,6 +7,8 @@
 //   OnEnable   after Awake and whenever the component or its object becomes active again
 //   Start      once, before the component's first Update (or FixedUpdate)
 //   FixedUpdate every fixed step (0.02 s), Update every frame, in creation order
+//   LateUpdate every frame after every Update, timed call, routine and tween of that frame (a camera that
+//              follows what moved in this frame), in creation order
 //   OnContact  when a collider of this object starts touching another one (after the physics step)
 //   OnDisable  when the component or its object stops being active, and before OnDestroy
 //   OnDestroy  once, when the object or the component is destroyed (deferred to the end of the frame)
@@ -51,15 +53,17 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
     virtual void OnContact(const Contact& contact) {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
-    // Whether Update / FixedUpdate must be called at all; the scene skips components that never override
+    // Whether Update / FixedUpdate / LateUpdate must be called at all; the scene skips components that never override
     // them (set from the type when the component is added, and read by the scene at that moment: only a
     // component added with it set is in the scene's per-frame list).
     bool wantsUpdate = true;
     bool wantsFixedUpdate = true;
+    bool wantsLateUpdate = true;
 
     // Components come from slabs of their own, one per size class, instead of the general heap: the
     // per-frame loop walks them in creation order, and packed together they stay in cache.
@@ -84,6 +88,7 @@ private:
     uint32_t sceneIndex_ = UINT32_MAX;   // in the scene's list of all components
     uint32_t updateIndex_ = UINT32_MAX;  // in its list of Update receivers
     uint32_t fixedIndex_ = UINT32_MAX;   // in its list of FixedUpdate receivers
+    uint32_t lateIndex_ = UINT32_MAX;    // in its list of LateUpdate receivers
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
 };

@@ -18,6 +18,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo
     if (raw->type_) {
         raw->wantsUpdate = raw->type_->wantsUpdate;
         raw->wantsFixedUpdate = raw->type_->wantsFixedUpdate;
+        raw->wantsLateUpdate = raw->type_->wantsLateUpdate;
     }
     components_.push_back(std::move(c));
     if (built_) {

@@ -104,6 +104,7 @@ T* GameObject::AddComponent(Args&&... args) {
     // Known here even for types that were never registered: no per-frame call for an empty Update.
     c->wantsUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     c->wantsFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    c->wantsLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     return static_cast<T*>(AddComponent(std::move(c)));
 }
 

@@ -68,6 +68,10 @@ void Scene::RegisterComponent(Component* c) {
         c->fixedIndex_ = static_cast<uint32_t>(fixedUpdaters_.size());
         fixedUpdaters_.push_back(c);
     }
+    if (c->wantsLateUpdate) {
+        c->lateIndex_ = static_cast<uint32_t>(lateUpdaters_.size());
+        lateUpdaters_.push_back(c);
+    }
 }
 
 void Scene::Unregister(Component* c) {
@@ -80,6 +84,7 @@ void Scene::Unregister(Component* c) {
     drop(components_, c->sceneIndex_, c);
     drop(updaters_, c->updateIndex_, c);
     drop(fixedUpdaters_, c->fixedIndex_, c);
+    drop(lateUpdaters_, c->lateIndex_, c);
 }
 
 void Scene::AwakeAndEnable(Component* c) {
@@ -154,6 +159,16 @@ void Scene::RunUpdate() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = updaters_[i];
         if (c && c->enabledCalled_ && c->started_ && !c->destroying_ && c->wantsUpdate) c->Update();
+    }
+    --iterating_;
+}
+
+void Scene::RunLateUpdate() {
+    ++iterating_;
+    const size_t n = lateUpdaters_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = lateUpdaters_[i];
+        if (c && c->enabledCalled_ && c->started_ && !c->destroying_ && c->wantsLateUpdate) c->LateUpdate();
     }
     --iterating_;
 }
@@ -294,6 +309,7 @@ void Scene::Compact() {
     compact(components_, &Component::sceneIndex_);
     compact(updaters_, &Component::updateIndex_);
     compact(fixedUpdaters_, &Component::fixedIndex_);
+    compact(lateUpdaters_, &Component::lateIndex_);
 }
 
 void Scene::ClearForLoad() {

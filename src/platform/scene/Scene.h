@@ -46,6 +46,7 @@ public:
     void RunStarts();
     void RunFixedUpdate();
     void RunUpdate();
+    void RunLateUpdate();
     void FlushDestroyed();
     // Removes every object not flagged dontDestroyOnLoad, at once (with OnDisable/OnDestroy).
     void ClearForLoad();
@@ -78,6 +79,7 @@ private:
     std::vector<Component*> components_;                // creation order; null where destroyed
     std::vector<Component*> updaters_;                  // the same, only those with an Update
     std::vector<Component*> fixedUpdaters_;             // the same, only those with a FixedUpdate
+    std::vector<Component*> lateUpdaters_;              // the same, only those with a LateUpdate
     int iterating_ = 0;  // > 0 while a per-frame list is walked: compaction waits
     std::vector<Handle<Component>> pendingStart_;
     std::vector<Handle<GameObject>> destroyQueue_;

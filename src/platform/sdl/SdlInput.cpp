@@ -107,7 +107,7 @@ void SdlInput::PointerDown(glm::vec2 p, Owner owner) {
 
 void SdlInput::SteeringKey(int32_t code, bool down) {
     if (code == SDLK_LEFT || code == SDLK_a) steering_.SetKey(KeySteering::Side::Left, down);
-    if (code == SDLK_RIGHT || code == SDLK_d) steering_.SetKey(KeySteering::Side::Right, down);
+    if (code == SDLK_RIGHT || (code == SDLK_d && steerWithD_)) steering_.SetKey(KeySteering::Side::Right, down);
 }
 
 bool SdlInput::Handle(const SDL_Event& e) {

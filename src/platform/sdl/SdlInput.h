@@ -6,7 +6,8 @@
 // up from touches are ignored so a touch is not seen twice. Keys the game knows are mapped to
 // platform::Key, typed text goes to the focused input field. The left and right arrows (and A, D) steer
 // like a finger would: KeySteering presses a virtual pointer at the screen centre and drags it sideways
-// while a key is held, through the same pointer path as the mouse.
+// while a key is held, through the same pointer path as the mouse. When D is reserved for something else
+// (a developer key), only the arrows and A steer.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -64,6 +65,8 @@ public:
     void ReleaseAll();
     // While disabled (the autoplay bot has the pointer) pointer and keys are ignored.
     void SetEnabled(bool enabled);
+    // Whether D steers right (true by default); the key reaches the game either way.
+    void SetSteerWithD(bool on) { steerWithD_ = on; }
 
     // The pixel position (origin bottom-left, y up) of window coordinates.
     glm::vec2 ToScreen(float windowX, float windowY) const;
@@ -80,6 +83,7 @@ private:
     int64_t finger_ = 0;
     std::array<bool, kKeyCount> held_{};
     bool enabled_ = true;
+    bool steerWithD_ = true;
     glm::vec2 window_{static_cast<float>(Input::kDefaultScreenWidth), static_cast<float>(Input::kDefaultScreenHeight)};
     glm::vec2 drawable_ = window_;
 };
