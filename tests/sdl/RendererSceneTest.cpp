@@ -1,5 +1,6 @@
 // The scene walk that feeds the GL pass: what is drawn and what is skipped, composites and figures
-// expanded into instances, particles, world labels, the light, fog and culling.
+// expanded into instances, particles, world labels, the light, fog and culling; every mesh name the
+// content uses drawn, and a theme's busiest frame within its draw calls.
 #include <gtest/gtest.h>
 
 #include "platform/Engine.h"
@@ -134,6 +135,132 @@ TEST_F(RendererSceneTest, FiguresArePosedFromTheNearestAnimatorThatIsDriven) {
     for (const MeshInstance& inst : frame.meshes.batches()[static_cast<int>(MeshId::Box)].instances) {
         const glm::vec3 at(inst.row0[3], inst.row1[3], inst.row2[3]);
         EXPECT_LT(glm::length(at - glm::vec3(0, 0.7f, 5)), 1.0f);
+    }
+}
+
+constexpr const char* kNewNames[] = {
+    "character_soldier", "character_ninja", "character_robot", "character_knight", "character_wizard",
+    "character_pirate",  "boss_ogre",       "boss_golem",      "boss_yeti",        "boss_demon",
+    "boss_lava",         "flyer_bee",       "flyer_drone",     "flyer_ghost",      "flyer_bat",
+    "flyer_phoenix",     "bush",            "cactus",          "rock",             "pine_snow",
+    "snowman",           "crystal",         "mushroom",        "tree_dead",        "lava_rock",
+    "mountain",          "flag",            "coin",            "giftbox"};
+
+TEST_F(RendererSceneTest, EveryNewMeshNameIsDrawnWithoutComplaint) {
+    LogCapture log;
+    for (const char* name : kNewNames) {
+        GameObject* go = Add(name, {0, 1, 12});
+        Collect();
+        EXPECT_GT(frame.meshes.instanceCount(), 0) << name;
+        EXPECT_EQ(frame.culled, 0) << name;
+        go->SetActive(false);
+    }
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "no \"unknown mesh\" line";
+}
+
+TEST_F(RendererSceneTest, NewMeshesAreCulledByTheirOwnBounds) {
+    for (const char* name : kNewNames) {
+        GameObject* go = Add(name, {0, 1, -40});  // behind the camera
+        Collect();
+        EXPECT_EQ(frame.meshes.instanceCount(), 0) << name;
+        EXPECT_EQ(frame.culled, 1) << name;
+        go->SetActive(false);
+    }
+    // A mountain scaled up to the horizon: its origin is outside the view but its flank is in it.
+    GameObject* mountain = Add("mountain", {45, 0, 80});
+    mountain->transform().SetLocalScale({60, 40, 60});
+    Collect();
+    EXPECT_EQ(Count(MeshId::Mountain), 1u);
+    EXPECT_EQ(Count(MeshId::MountainCap), 1u);
+    mountain->transform().SetLocalPosition({120, 0, 80});
+    Collect();
+    EXPECT_EQ(Count(MeshId::Mountain), 0u);
+    EXPECT_EQ(frame.culled, 1);
+}
+
+TEST_F(RendererSceneTest, CompositesSwitchToTheirCoarseCutFarAway) {
+    Add("bush", {2, 0, 10});
+    Add("bush", {2, 0, 60});
+    Add("coin", {-2, 1, 10});
+    Add("coin", {-2, 1, 60});
+    Add("rock", {0, 0, 60});
+    Collect();
+    EXPECT_EQ(Count(MeshId::Bush), 1u);
+    EXPECT_EQ(Count(MeshId::BushLow), 1u);
+    EXPECT_EQ(Count(MeshId::Coin), 1u);
+    EXPECT_EQ(Count(MeshId::CoinLow), 1u);
+    EXPECT_EQ(Count(MeshId::Rock), 1u) << "no coarse cut: the same mesh";
+}
+
+TEST_F(RendererSceneTest, AGiftBoxTakesItsRibbonFromTheSecondMaterial) {
+    GameObject* gift = Add("giftbox", {0, 0, 8}, nullptr, {0.2f, 0.4f, 1.0f, 1});
+    Collect();
+    ASSERT_EQ(Count(MeshId::Giftbox), 1u);
+    ASSERT_EQ(Count(MeshId::GiftRibbon), 1u);
+    const auto ribbon = [&] { return frame.meshes.batches()[static_cast<int>(MeshId::GiftRibbon)].instances[0]; };
+    EXPECT_FLOAT_EQ(ribbon().color[0], 1.0f) << "white by default";
+    Material gold;
+    gold.color = {1.0f, 0.8f, 0.1f, 1.0f};
+    gift->GetComponent<MeshRenderer>()->materials.push_back(gold);
+    Collect();
+    EXPECT_FLOAT_EQ(ribbon().color[2], 0.1f);
+    EXPECT_FLOAT_EQ(frame.meshes.batches()[static_cast<int>(MeshId::Giftbox)].instances[0].color[2], 1.0f);
+}
+
+TEST_F(RendererSceneTest, LavaGlowsByItselfAndFlyersCastNoShadow) {
+    Add("boss_lava", {0, 0, 14}, nullptr, Color::FromHex(0x3a2c2a));
+    Add("flyer_bat", {2, 2, 8});
+    Collect();
+    float glow = 0.0f;
+    for (const InstanceBatch& b : frame.meshes.batches())
+        for (const MeshInstance& inst : b.instances) glow = std::max(glow, inst.emission[0]);
+    EXPECT_GT(glow, 0.3f) << "its lava glows though the material has no emission";
+    EXPECT_EQ(Count(MeshId::Disc, true), 1u) << "the boss's shadow only";
+}
+
+// A crowd costs no more draws than one of its members, and the busiest frame of each theme (squad,
+// enemies, a boss, flying enemies, its scenery, coins, gates) leaves room within 30 draw calls for the
+// particles, the world labels and the UI.
+TEST_F(RendererSceneTest, ACrowdAndAThemesBusiestFrameStayWithinTheDrawCalls) {
+    GameObject* one = Add("character_knight", {0, 0, 4});
+    Collect();
+    const int single = frame.meshes.nonEmptyBatchCount();
+    one->SetActive(false);
+    for (int i = 0; i < 20; ++i) Add("character_knight", {(i % 5) - 2.0f, 0, 3.0f + i / 5});
+    Collect();
+    EXPECT_EQ(frame.meshes.nonEmptyBatchCount(), single);
+    for (GameObject* root : engine.scene().RootObjects())
+        if (root->name == "character_knight") root->SetActive(false);
+
+    const struct {
+        const char* boss;
+        const char* flyer;
+        const char* scenery[3];
+    } themes[] = {{"boss_ogre", "flyer_bee", {"tree", "bush", "mushroom"}},
+                  {"boss_golem", "flyer_drone", {"cactus", "rock", "flag"}},
+                  {"boss_yeti", "flyer_ghost", {"pine_snow", "snowman", "crystal"}},
+                  {"boss_demon", "flyer_bat", {"tree_dead", "rock", "crystal"}},
+                  {"boss_lava", "flyer_phoenix", {"lava_rock", "rock", "tree_dead"}}};
+    const char* squad[] = {"character", "character_soldier", "character_ninja", "character_robot",
+                           "character_knight", "character_wizard", "character_pirate"};
+    for (const auto& theme : themes) {
+        SCOPED_TRACE(theme.boss);
+        GameObject* level = engine.scene().CreateObject("level");
+        Transform* at = &level->transform();
+        for (int i = 0; i < 21; ++i) Add(squad[i % 7], {(i % 7) * 0.6f - 1.8f, 0, 2.0f + (i / 7) * 0.6f}, at);
+        for (int i = 0; i < 6; ++i) Add("enemy", {i - 2.5f, 0, 14.0f + (i % 2) * 20.0f}, at);
+        Add(theme.boss, {0, 0, 20}, at);
+        for (int i = 0; i < 3; ++i) Add(theme.flyer, {i * 2.0f - 2.0f, 2.5f, 9.0f + i * 12.0f}, at);
+        for (int i = 0; i < 30; ++i) Add(theme.scenery[i % 3], {(i % 2 ? 6.0f : -6.0f), 0, 5.0f + i * 3.0f}, at);
+        for (int i = 0; i < 2; ++i)
+            Add("mountain", {i ? 40.0f : -40.0f, 0, 120}, at)->transform().SetLocalScale({60, 40, 60});
+        for (int i = 0; i < 6; ++i) Add("coin", {i - 2.5f, 1, 30}, at);
+        Add("gate", {-1.5f, 1.5f, 16}, at);
+        Add("giftbox", {2, 0, 12}, at);
+        Add("box", {0, -0.5f, 40}, at)->transform().SetLocalScale({8, 1, 100});  // the road
+        Collect();
+        EXPECT_LE(frame.meshes.nonEmptyBatchCount(), 26);
+        level->SetActive(false);
     }
 }
 

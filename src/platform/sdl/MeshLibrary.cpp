@@ -2,102 +2,13 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 
-#include <glm/gtc/constants.hpp>
-#include <glm/gtc/matrix_transform.hpp>
+#include "platform/sdl/MeshBuild.h"
 
 namespace platform::sdl {
 namespace {
 
-MeshData BuildCone(uint32_t kSegments) {
-    MeshData m;
-    const float r = 0.5f, yBase = -0.5f, yTip = 0.5f;
-    // Side normals lean up by the slope: for radius 0.5 over height 1, (cos, 0.5, sin) normalised.
-    auto add = [&](glm::vec3 p, glm::vec3 n, glm::vec2 uv) {
-        m.positions.push_back(p);
-        m.normals.push_back(glm::normalize(n));
-        m.uvs.push_back(uv);
-    };
-    auto tri = [&](uint32_t a, uint32_t b, uint32_t c, glm::vec3 outward) {
-        const glm::vec3 n = glm::cross(m.positions[b] - m.positions[a], m.positions[c] - m.positions[a]);
-        if (glm::dot(n, outward) < 0.0f) std::swap(b, c);
-        m.indices.insert(m.indices.end(), {a, b, c});
-    };
-    for (uint32_t s = 0; s < kSegments; ++s) {
-        const float a0 = glm::two_pi<float>() * s / kSegments, a1 = glm::two_pi<float>() * (s + 1) / kSegments;
-        const float am = (a0 + a1) * 0.5f;
-        const uint32_t base = static_cast<uint32_t>(m.positions.size());
-        add({0, yTip, 0}, {std::cos(am), r, std::sin(am)}, {0.5f, 1});
-        add({r * std::cos(a0), yBase, r * std::sin(a0)}, {std::cos(a0), r, std::sin(a0)}, {0, 0});
-        add({r * std::cos(a1), yBase, r * std::sin(a1)}, {std::cos(a1), r, std::sin(a1)}, {1, 0});
-        tri(base, base + 1, base + 2, {std::cos(am), 0.3f, std::sin(am)});
-    }
-    const uint32_t centre = static_cast<uint32_t>(m.positions.size());
-    add({0, yBase, 0}, {0, -1, 0}, {0.5f, 0.5f});
-    for (uint32_t s = 0; s <= kSegments; ++s) {
-        const float a = glm::two_pi<float>() * s / kSegments;
-        add({r * std::cos(a), yBase, r * std::sin(a)}, {0, -1, 0}, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-    }
-    for (uint32_t s = 0; s < kSegments; ++s) tri(centre, centre + 1 + s, centre + 2 + s, {0, -1, 0});
-    return m;
-}
-
-// A surface of revolution about Y from a profile of (radius, y) points with their normals; each
-// triangle wound so that cross(b - a, c - a) points outward, like the engine's primitives.
-struct ProfilePoint {
-    float radius, y;
-    glm::vec2 normal;  // (outward, up)
-};
-MeshData Revolve(const std::vector<ProfilePoint>& profile, uint32_t segments) {
-    MeshData m;
-    for (size_t r = 0; r < profile.size(); ++r)
-        for (uint32_t s = 0; s <= segments; ++s) {
-            const float a = glm::two_pi<float>() * static_cast<float>(s) / segments;
-            const glm::vec3 dir(std::cos(a), 0.0f, std::sin(a));
-            const ProfilePoint& p = profile[r];
-            m.positions.push_back(dir * p.radius + glm::vec3(0, p.y, 0));
-            m.normals.push_back(glm::normalize(dir * p.normal.x + glm::vec3(0, p.normal.y, 0)));
-            m.uvs.push_back({static_cast<float>(s) / segments, static_cast<float>(r) / (profile.size() - 1)});
-        }
-    const uint32_t row = segments + 1;
-    for (uint32_t r = 0; r + 1 < profile.size(); ++r)
-        for (uint32_t s = 0; s < segments; ++s) {
-            const uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            for (auto [i, j, k] : {std::array<uint32_t, 3>{a, b, d}, std::array<uint32_t, 3>{a, d, c}}) {
-                const glm::vec3 n = glm::cross(m.positions[j] - m.positions[i], m.positions[k] - m.positions[i]);
-                if (glm::dot(n, n) < 1e-12f) continue;  // collapsed at a pole
-                const glm::vec3 out = m.normals[i] + m.normals[j] + m.normals[k];
-                if (glm::dot(n, out) < 0.0f) m.indices.insert(m.indices.end(), {i, k, j});
-                else m.indices.insert(m.indices.end(), {i, j, k});
-            }
-        }
-    return m;
-}
-
-// Sphere and capsule at the sizes of the engine's primitives but with fewer triangles: they are drawn
-// small and often (heads, bullets, bodies), and a software rasteriser pays for every vertex.
-MeshData BuildSphere(int rings, uint32_t segments) {
-    std::vector<ProfilePoint> p;
-    for (int i = 0; i <= rings; ++i) {
-        const float t = glm::pi<float>() * (static_cast<float>(i) / rings - 0.5f);  // -pi/2 .. pi/2
-        p.push_back({0.5f * std::cos(t), 0.5f * std::sin(t), {std::cos(t), std::sin(t)}});
-    }
-    return Revolve(p, segments);
-}
-
-MeshData BuildCapsule(int capRings, uint32_t segments) {
-    std::vector<ProfilePoint> p;
-    for (int i = 0; i <= capRings; ++i) {  // bottom cap, pole to equator
-        const float t = glm::half_pi<float>() * (static_cast<float>(i) / capRings - 1.0f);
-        p.push_back({0.5f * std::cos(t), -0.5f + 0.5f * std::sin(t), {std::cos(t), std::sin(t)}});
-    }
-    for (int i = 0; i <= capRings; ++i) {  // top cap, equator to pole
-        const float t = glm::half_pi<float>() * static_cast<float>(i) / capRings;
-        p.push_back({0.5f * std::cos(t), 0.5f + 0.5f * std::sin(t), {std::cos(t), std::sin(t)}});
-    }
-    return Revolve(p, segments);
-}
+using namespace meshbuild;
 
 // The engine's 10 x 10 plane facing +Y as two triangles: flat shading needs no grid.
 MeshData BuildPlane() {
@@ -112,8 +23,6 @@ MeshData BuildPlane() {
     return m;
 }
 
-glm::mat4 Trs(glm::vec3 t, glm::vec3 s) { return glm::scale(glm::translate(glm::mat4(1.0f), t), s); }
-
 PartColour Base(float shade = 1.0f, float whiten = 0.0f, float alpha = 1.0f, int slot = 0) {
     PartColour c;
     c.slot = slot;
@@ -123,74 +32,67 @@ PartColour Base(float shade = 1.0f, float whiten = 0.0f, float alpha = 1.0f, int
     return c;
 }
 
-// Building blocks of the merged composites, each with its paint.
-struct BuildPart {
-    MeshId mesh;
-    glm::mat4 local;
-    glm::vec4 paint;
+struct Library {
+    MeshSet set;
+    std::array<MeshSphere, kMeshCount> bounds;
+    std::array<float, kMeshCount> radius{};
 };
-constexpr glm::vec4 kShade(float k) { return {k, k, k, 1.0f}; }
-glm::vec4 OwnPaint(uint32_t rgb) {
-    const Color c = Color::FromHex(rgb);
-    return {c.r, c.g, c.b, 0.0f};
-}
 
-MeshData BuildDisc() {
-    MeshData m;
-    constexpr uint32_t kSegments = 12;
-    m.positions.push_back({0, 0, 0});
-    m.normals.push_back({0, 1, 0});
-    m.uvs.push_back({0.5f, 0.5f});
-    for (uint32_t s = 0; s < kSegments; ++s) {
-        const float a = glm::two_pi<float>() * s / kSegments;
-        m.positions.push_back({0.5f * std::cos(a), 0.0f, 0.5f * std::sin(a)});
-        m.normals.push_back({0, 1, 0});
-        m.uvs.push_back({0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
-    }
-    for (uint32_t s = 0; s < kSegments; ++s) {
-        uint32_t b = 1 + s, c = 1 + (s + 1) % kSegments;
-        const glm::vec3 n = glm::cross(m.positions[b] - m.positions[0], m.positions[c] - m.positions[0]);
-        if (n.y < 0.0f) std::swap(b, c);
-        m.indices.insert(m.indices.end(), {0u, b, c});
-    }
-    return m;
-}
+const Library& TheLibrary() {
+    static const Library lib = [] {
+        Library l;
+        MeshSet& s = l.set;
+        s.Set(MeshId::Box, *FindPrimitiveMesh("box"));
+        s.Set(MeshId::Sphere, BuildSphere(5, 8));
+        s.Set(MeshId::SphereLow, BuildSphere(3, 9));
+        s.Set(MeshId::Capsule, BuildCapsule(2, 8));
+        s.Set(MeshId::CapsuleLow, BuildCapsule(1, 6));
+        s.Set(MeshId::Cylinder, *FindPrimitiveMesh("cylinder"));
+        s.Set(MeshId::Plane, BuildPlane());
+        s.Set(MeshId::Quad, *FindPrimitiveMesh("quad"));
+        s.Set(MeshId::Cone, BuildCone(12));
+        s.Set(MeshId::Disc, BuildDisc(12));
+        s.Set(MeshId::Drum, BuildDrum(8));
+        s.Set(MeshId::Dome, BuildDome(2, 10));
+        // A trunk and two stacked cones of foliage, standing on the object's origin.
+        const MeshData trunk = BuildDrum(7), trunkLow = BuildDrum(3), coneLow = BuildCone(5);
+        auto tree = [&](bool coarse) {
+            const MeshData* cone = coarse ? &coneLow : &s.Of(MeshId::Cone);
+            return std::vector<BuildPart>{
+                {coarse ? &trunkLow : &trunk, Trs({0.0f, 0.35f, 0.0f}, {0.22f, 0.35f, 0.22f}), Own(0x7a5230)},
+                {cone, Trs({0.0f, 1.25f, 0.0f}, {1.3f, 1.3f, 1.3f}), Shade(1.0f)},
+                {cone, Trs({0.0f, 1.85f, 0.0f}, {0.95f, 1.0f, 0.95f}), Shade(1.15f)}};
+        };
+        s.SetMerged(MeshId::Tree, tree(false));
+        s.SetMerged(MeshId::TreeLow, tree(true));
+        const MeshData& box = s.Of(MeshId::Box);
+        // A solid panel with two darker braces across it.
+        s.SetMerged(MeshId::Door, {{&box, glm::mat4(1.0f), Shade(1.0f)},
+                                   {&box, Trs({0.0f, 0.28f, 0.0f}, {0.94f, 0.07f, 1.2f}), Shade(0.72f)},
+                                   {&box, Trs({0.0f, -0.28f, 0.0f}, {0.94f, 0.07f, 1.2f}), Shade(0.72f)}});
+        s.SetMerged(MeshId::GateFrame, {{&box, Trs({-0.46f, 0.0f, 0.0f}, {0.08f, 1.0f, 1.0f}), Shade(1.0f)},
+                                        {&box, Trs({0.46f, 0.0f, 0.0f}, {0.08f, 1.0f, 1.0f}), Shade(1.0f)},
+                                        {&box, Trs({0.0f, 0.46f, 0.0f}, {1.0f, 0.08f, 1.0f}), Shade(1.0f)}});
+        BuildSceneryMeshes(s);
 
-// A cylinder 1 across and 2 high, with few sides: a tree trunk seen from afar.
-MeshData BuildTrunk(uint32_t sides) {
-    MeshData m = Revolve({{0.5f, -1.0f, {1, 0}}, {0.5f, 1.0f, {1, 0}}}, sides);
-    const MeshData lid = [] {
-        MeshData d = BuildDisc();
-        for (glm::vec3& p : d.positions) p.y = 1.0f;
-        return d;
-    }();
-    const uint32_t base = static_cast<uint32_t>(m.positions.size());
-    m.positions.insert(m.positions.end(), lid.positions.begin(), lid.positions.end());
-    m.normals.insert(m.normals.end(), lid.normals.begin(), lid.normals.end());
-    m.uvs.insert(m.uvs.end(), lid.uvs.begin(), lid.uvs.end());
-    for (uint32_t i : lid.indices) m.indices.push_back(base + i);
-    return m;
-}
-
-// Merges parts into one mesh: positions by the part's matrix, normals by its inverse transpose.
-MeshData Merge(const std::vector<BuildPart>& parts, const std::vector<const MeshData*>& sources,
-               std::vector<glm::vec4>& paint) {
-    MeshData m;
-    for (size_t k = 0; k < parts.size(); ++k) {
-        const MeshData& src = *sources[k];
-        const glm::mat4& l = parts[k].local;
-        const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(l)));
-        const uint32_t base = static_cast<uint32_t>(m.positions.size());
-        for (size_t v = 0; v < src.positions.size(); ++v) {
-            m.positions.push_back(glm::vec3(l * glm::vec4(src.positions[v], 1.0f)));
-            m.normals.push_back(glm::normalize(normalMatrix * src.normals[v]));
-            m.uvs.push_back(src.uvs[v]);
-            paint.push_back(parts[k].paint);
+        for (int i = 0; i < kMeshCount; ++i) {
+            const MeshData& m = s.meshes[i];
+            glm::vec3 lo(0.0f), hi(0.0f);
+            if (!m.positions.empty()) lo = hi = m.positions.front();
+            for (const glm::vec3& p : m.positions) lo = glm::min(lo, p), hi = glm::max(hi, p);
+            MeshSphere b{(lo + hi) * 0.5f, 0.0f};
+            float r = 0.0f;
+            for (const glm::vec3& p : m.positions) {
+                b.radius = std::max(b.radius, glm::length(p - b.centre));
+                r = std::max(r, glm::length(p));
+            }
+            // Whichever sphere is smaller: a box's centre or the origin.
+            l.bounds[i] = b.radius <= r ? b : MeshSphere{glm::vec3(0.0f), r};
+            l.radius[i] = r;
         }
-        // A mirroring matrix would turn the triangles inside out; none of ours mirrors.
-        for (uint32_t i : src.indices) m.indices.push_back(base + i);
-    }
-    return m;
+        return l;
+    }();
+    return lib;
 }
 
 // Gate: two posts and a top bar round a see-through panel, inside the unit box the object scales.
@@ -198,68 +100,34 @@ const std::array<MeshPart, 2> kGate = {{
     {MeshId::GateFrame, glm::mat4(1.0f), Base()},
     {MeshId::Box, Trs({0.0f, -0.04f, 0.0f}, {0.84f, 0.84f, 0.35f}), Base(1.0f, 0.35f, 0.45f, 1)},
 }};
-const std::array<MeshPart, 1> kDoor = {{{MeshId::Door, glm::mat4(1.0f), Base()}}};
-const std::array<MeshPart, 1> kTree = {{{MeshId::Tree, glm::mat4(1.0f), Base()}}};
+// The ribbon is materials[1] when there is one, else white.
+const std::array<MeshPart, 2> kGiftbox = {{
+    {MeshId::Giftbox, glm::mat4(1.0f), Base()},
+    {MeshId::GiftRibbon, glm::mat4(1.0f), Base(1.0f, 1.0f, 1.0f, 1)},
+}};
+// The cap is materials[1] when there is one (snow), else a paler shade of the mountain.
+const std::array<MeshPart, 2> kMountain = {{
+    {MeshId::Mountain, glm::mat4(1.0f), Base()},
+    {MeshId::MountainCap, glm::mat4(1.0f), Base(1.0f, 0.55f, 1.0f, 1)},
+}};
 
-struct Library {
-    std::array<MeshData, kMeshCount> meshes;
-    std::array<std::vector<glm::vec4>, kMeshCount> paints;
-};
-
-const Library& TheLibrary() {
-    static const Library lib = [] {
-        Library l;
-        auto set = [&](MeshId id, MeshData data) {
-            l.paints[static_cast<int>(id)].assign(data.positions.size(), kShade(1.0f));
-            l.meshes[static_cast<int>(id)] = std::move(data);
-        };
-        set(MeshId::Box, *FindPrimitiveMesh("box"));
-        set(MeshId::Sphere, BuildSphere(5, 8));
-        set(MeshId::SphereLow, BuildSphere(3, 9));
-        set(MeshId::Capsule, BuildCapsule(2, 8));
-        set(MeshId::CapsuleLow, BuildCapsule(1, 6));
-        set(MeshId::Cylinder, *FindPrimitiveMesh("cylinder"));
-        set(MeshId::Plane, BuildPlane());
-        set(MeshId::Quad, *FindPrimitiveMesh("quad"));
-        set(MeshId::Cone, BuildCone(12));
-        set(MeshId::Disc, BuildDisc());
-        const MeshData trunk = BuildTrunk(7), trunkLow = BuildTrunk(3), coneLow = BuildCone(5);
-        auto merged = [&](MeshId id, const std::vector<BuildPart>& parts, bool coarse = false) {
-            std::vector<const MeshData*> sources;
-            for (const BuildPart& p : parts) {
-                const MeshData* src = &l.meshes[static_cast<int>(p.mesh)];
-                if (p.mesh == MeshId::Cylinder) src = coarse ? &trunkLow : &trunk;
-                if (p.mesh == MeshId::Cone && coarse) src = &coneLow;
-                sources.push_back(src);
-            }
-            std::vector<glm::vec4> paint;
-            l.meshes[static_cast<int>(id)] = Merge(parts, sources, paint);
-            l.paints[static_cast<int>(id)] = std::move(paint);
-        };
-        // A trunk and two stacked cones of foliage, standing on the object's origin.
-        const std::vector<BuildPart> tree = {
-            {MeshId::Cylinder, Trs({0.0f, 0.35f, 0.0f}, {0.22f, 0.35f, 0.22f}), OwnPaint(0x7a5230)},
-            {MeshId::Cone, Trs({0.0f, 1.25f, 0.0f}, {1.3f, 1.3f, 1.3f}), kShade(1.0f)},
-            {MeshId::Cone, Trs({0.0f, 1.85f, 0.0f}, {0.95f, 1.0f, 0.95f}), kShade(1.15f)}};
-        merged(MeshId::Tree, tree);
-        merged(MeshId::TreeLow, tree, true);
-        // A solid panel with two darker braces across it.
-        merged(MeshId::Door, {{MeshId::Box, glm::mat4(1.0f), kShade(1.0f)},
-                              {MeshId::Box, Trs({0.0f, 0.28f, 0.0f}, {0.94f, 0.07f, 1.2f}), kShade(0.72f)},
-                              {MeshId::Box, Trs({0.0f, -0.28f, 0.0f}, {0.94f, 0.07f, 1.2f}), kShade(0.72f)}});
-        merged(MeshId::GateFrame, {{MeshId::Box, Trs({-0.46f, 0.0f, 0.0f}, {0.08f, 1.0f, 1.0f}), kShade(1.0f)},
-                                   {MeshId::Box, Trs({0.46f, 0.0f, 0.0f}, {0.08f, 1.0f, 1.0f}), kShade(1.0f)},
-                                   {MeshId::Box, Trs({0.0f, 0.46f, 0.0f}, {1.0f, 0.08f, 1.0f}), kShade(1.0f)}});
-        return l;
+// The single-part composites: their merged mesh with the first material.
+const std::array<MeshPart, 1>& SinglePart(MeshId id) {
+    static const std::array<std::array<MeshPart, 1>, kMeshCount> parts = [] {
+        std::array<std::array<MeshPart, 1>, kMeshCount> p;
+        for (int i = 0; i < kMeshCount; ++i) p[i] = {{{static_cast<MeshId>(i), glm::mat4(1.0f), Base()}}};
+        return p;
     }();
-    return lib;
+    return parts[static_cast<int>(id)];
 }
 
 }  // namespace
 
-const MeshData& MeshDataOf(MeshId id) { return TheLibrary().meshes[static_cast<int>(id)]; }
+const MeshData& MeshDataOf(MeshId id) { return TheLibrary().set.meshes[static_cast<int>(id)]; }
 
-const std::vector<glm::vec4>& MeshPaintOf(MeshId id) { return TheLibrary().paints[static_cast<int>(id)]; }
+const std::vector<glm::vec4>& MeshPaintOf(MeshId id) { return TheLibrary().set.paints[static_cast<int>(id)]; }
+
+MeshSphere MeshBounds(MeshId id) { return TheLibrary().bounds[static_cast<int>(id)]; }
 
 float MeshBoundingRadius(MeshId id) {
     switch (id) {
@@ -277,9 +145,9 @@ float MeshBoundingRadius(MeshId id) {
         case MeshId::Tree: return 2.4f;       // from the root up to the top of the crown
         case MeshId::Door:
         case MeshId::GateFrame: return 0.87f;
-        case MeshId::Count: break;
+        default: break;
     }
-    return 1.0f;
+    return TheLibrary().radius[static_cast<int>(id)];
 }
 
 MeshRef ClassifyMesh(std::string_view name) {
@@ -291,11 +159,40 @@ MeshRef ClassifyMesh(std::string_view name) {
         {"plane", {MeshKind::Primitive, MeshId::Plane}},
         {"quad", {MeshKind::Primitive, MeshId::Quad}},
         {"cone", {MeshKind::Primitive, MeshId::Cone}},
-        {"character", {MeshKind::Character, MeshId::Capsule}},
-        {"enemy", {MeshKind::Enemy, MeshId::Capsule}},
+        {"character", {MeshKind::Character, MeshId::Capsule, FigureKind::Character}},
+        {"character_soldier", {MeshKind::Character, MeshId::Capsule, FigureKind::Soldier}},
+        {"character_ninja", {MeshKind::Character, MeshId::Capsule, FigureKind::Ninja}},
+        {"character_robot", {MeshKind::Character, MeshId::Capsule, FigureKind::Robot}},
+        {"character_knight", {MeshKind::Character, MeshId::Capsule, FigureKind::Knight}},
+        {"character_wizard", {MeshKind::Character, MeshId::Capsule, FigureKind::Wizard}},
+        {"character_pirate", {MeshKind::Character, MeshId::Capsule, FigureKind::Pirate}},
+        {"enemy", {MeshKind::Enemy, MeshId::Capsule, FigureKind::Enemy}},
+        {"boss_ogre", {MeshKind::Boss, MeshId::Capsule, FigureKind::Ogre}},
+        {"boss_golem", {MeshKind::Boss, MeshId::Capsule, FigureKind::Golem}},
+        {"boss_yeti", {MeshKind::Boss, MeshId::Capsule, FigureKind::Yeti}},
+        {"boss_demon", {MeshKind::Boss, MeshId::Capsule, FigureKind::Demon}},
+        {"boss_lava", {MeshKind::Boss, MeshId::Capsule, FigureKind::Lava}},
+        {"flyer_bee", {MeshKind::Flyer, MeshId::Sphere, FigureKind::Bee}},
+        {"flyer_drone", {MeshKind::Flyer, MeshId::Sphere, FigureKind::Drone}},
+        {"flyer_ghost", {MeshKind::Flyer, MeshId::Sphere, FigureKind::Ghost}},
+        {"flyer_bat", {MeshKind::Flyer, MeshId::Sphere, FigureKind::Bat}},
+        {"flyer_phoenix", {MeshKind::Flyer, MeshId::Sphere, FigureKind::Phoenix}},
         {"gate", {MeshKind::Gate, MeshId::Box}},
         {"door", {MeshKind::Door, MeshId::Box}},
         {"tree", {MeshKind::Tree, MeshId::Cone}},
+        {"bush", {MeshKind::Static, MeshId::Bush}},
+        {"cactus", {MeshKind::Static, MeshId::Cactus}},
+        {"rock", {MeshKind::Static, MeshId::Rock}},
+        {"pine_snow", {MeshKind::Static, MeshId::PineSnow}},
+        {"snowman", {MeshKind::Static, MeshId::Snowman}},
+        {"crystal", {MeshKind::Static, MeshId::Crystal}},
+        {"mushroom", {MeshKind::Static, MeshId::Mushroom}},
+        {"tree_dead", {MeshKind::Static, MeshId::TreeDead}},
+        {"lava_rock", {MeshKind::Static, MeshId::LavaRock}},
+        {"mountain", {MeshKind::Static, MeshId::Mountain}},
+        {"flag", {MeshKind::Static, MeshId::Flag}},
+        {"coin", {MeshKind::Static, MeshId::Coin}},
+        {"giftbox", {MeshKind::Static, MeshId::Giftbox}},
     };
     for (const auto& [n, ref] : kNames)
         if (n == name) return ref;
@@ -307,6 +204,12 @@ MeshId CoarseMesh(MeshId mesh) {
         case MeshId::Sphere: return MeshId::SphereLow;
         case MeshId::Capsule: return MeshId::CapsuleLow;
         case MeshId::Tree: return MeshId::TreeLow;
+        case MeshId::Bush: return MeshId::BushLow;
+        case MeshId::Cactus: return MeshId::CactusLow;
+        case MeshId::PineSnow: return MeshId::PineSnowLow;
+        case MeshId::Snowman: return MeshId::SnowmanLow;
+        case MeshId::Mushroom: return MeshId::MushroomLow;
+        case MeshId::Coin: return MeshId::CoinLow;
         default: return mesh;
     }
 }
@@ -316,11 +219,15 @@ MeshId PrimitiveFor(MeshId primitive, const Color& emission, bool far) {
     return primitive;
 }
 
-std::span<const MeshPart> StaticParts(MeshKind kind) {
-    switch (kind) {
+std::span<const MeshPart> StaticParts(const MeshRef& ref) {
+    switch (ref.kind) {
         case MeshKind::Gate: return kGate;
-        case MeshKind::Door: return kDoor;
-        case MeshKind::Tree: return kTree;
+        case MeshKind::Door: return SinglePart(MeshId::Door);
+        case MeshKind::Tree: return SinglePart(MeshId::Tree);
+        case MeshKind::Static:
+            if (ref.primitive == MeshId::Giftbox) return kGiftbox;
+            if (ref.primitive == MeshId::Mountain) return kMountain;
+            return SinglePart(ref.primitive);
         default: return {};
     }
 }
@@ -332,6 +239,7 @@ void ResolvePartColour(const PartColour& part, const std::vector<Material>& mate
     emission = part.glows ? first.emission : Color{0, 0, 0, 1};
     if (part.fixed) {
         colour = part.fixedColour;
+        if (!part.glows) emission = part.emission;
         return;
     }
     if (part.slot > 0 && part.slot < static_cast<int>(materials.size())) {

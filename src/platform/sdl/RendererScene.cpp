@@ -169,30 +169,46 @@ void SceneCollector::AddRenderer(const MeshRenderer& mr, GameObject& go, const A
         }
         case MeshKind::Gate:
         case MeshKind::Door:
-        case MeshKind::Tree: {
-            // Trees stand on their origin and reach about 2.4 units up; gates and doors fill the unit box.
-            const bool tree = ref.kind == MeshKind::Tree;
-            const glm::vec3 c = tree ? glm::vec3(world * glm::vec4(0, 1.2f, 0, 1)) : centre;
-            if (!Visible(c, (tree ? 1.5f : 0.87f) * scale)) {
+        case MeshKind::Tree:
+        case MeshKind::Static: {
+            // Trees stand on their origin and reach about 2.4 units up; gates and doors fill the unit box;
+            // the other composites are culled by the sphere that holds their merged mesh.
+            glm::vec3 c = centre;
+            float radius = 0.87f;
+            if (ref.kind == MeshKind::Tree) {
+                c = glm::vec3(world * glm::vec4(0, 1.2f, 0, 1));
+                radius = 1.5f;
+            } else if (ref.kind == MeshKind::Static) {
+                const MeshSphere b = MeshBounds(ref.primitive);
+                c = glm::vec3(world * glm::vec4(b.centre, 1.0f));
+                radius = b.radius;
+            }
+            if (!Visible(c, radius * scale)) {
                 ++out.culled;
                 return;
             }
-            for (const MeshPart& part : StaticParts(ref.kind)) {
+            // A mountain or any composite scaled up keeps its fine cut until it is far for its size.
+            const bool coarse = glm::length(c - eye_) > kCoarseDistance * std::max(radius * scale, 1.0f);
+            for (const MeshPart& part : StaticParts(ref)) {
                 ResolvePartColour(part.colour, mr.materials, colour, emission);
-                out.meshes.Add(far ? CoarseMesh(part.mesh) : part.mesh, world * part.local, colour, emission);
+                const bool low = ref.kind == MeshKind::Static ? coarse : far;
+                out.meshes.Add(low ? CoarseMesh(part.mesh) : part.mesh, world * part.local, colour, emission);
             }
             return;
         }
         case MeshKind::Character:
-        case MeshKind::Enemy: {
-            const FigureKind kind = ref.kind == MeshKind::Character ? FigureKind::Character : FigureKind::Enemy;
-            const float h = FigureHeight(kind);
-            if (!Visible(glm::vec3(world * glm::vec4(0, h * 0.5f, 0, 1)), h * scale)) {
+        case MeshKind::Enemy:
+        case MeshKind::Boss:
+        case MeshKind::Flyer: {
+            const FigureKind kind = ref.figure;
+            const MeshSphere bounds = FigureBounds(kind);
+            const glm::vec3 c(world * glm::vec4(bounds.centre, 1.0f));
+            if (!Visible(c, bounds.radius * scale)) {
                 ++out.culled;
                 return;
             }
             PoseInput in;
-            in.state = PoseStateOf(animator);
+            in.state = ref.kind == MeshKind::Flyer ? PoseState::Idle : PoseStateOf(animator);
             PoseMemory& mem = poses_[Key(go.Id())];
             if (mem.lastFrame == 0 || mem.state != in.state) {
                 mem.state = in.state;
@@ -202,12 +218,16 @@ void SceneCollector::AddRenderer(const MeshRenderer& mr, GameObject& go, const A
             in.stateTime = time_ - mem.since;
             in.time = time_;
             in.phase = PhaseOf(go.Id());
-            in.detail = !far;
+            // Bosses are big: they keep their details twice as far.
+            const float size = ref.kind == MeshKind::Boss ? 2.0f * scale : scale;
+            const bool figureFar = glm::length(centre - eye_) > kCoarseDistance * std::max(size, 1.0f);
+            in.detail = !figureFar;
             FigureParts parts;
             const int n = PoseFigure(kind, in, parts);
             for (int i = 0; i < n; ++i) {
                 ResolvePartColour(parts[i].colour, mr.materials, colour, emission);
-                out.meshes.Add(far ? CoarseMesh(parts[i].mesh) : parts[i].mesh, world * parts[i].local, colour, emission);
+                out.meshes.Add(figureFar ? CoarseMesh(parts[i].mesh) : parts[i].mesh, world * parts[i].local, colour,
+                               emission);
             }
             return;
         }

@@ -206,6 +206,44 @@ vec4 Over(vec4 top, vec4 bottom) {
     if (a <= 0.0) return vec4(0.0);
     return vec4((top.rgb * top.a + bottom.rgb * bottom.a * (1.0 - top.a)) / a, a);
 }
+// The point p seen from a shape turned by a radians counter-clockwise.
+vec2 Rot(vec2 p, float a) {
+    float c = cos(a), s = sin(a);
+    return vec2(c * p.x + s * p.y, -s * p.x + c * p.y);
+}
+// Signed distance to a triangle, negative inside.
+float Tri(vec2 p, vec2 a, vec2 b, vec2 c) {
+    float d = min(Segment(p, a, b), min(Segment(p, b, c), Segment(p, c, a)));
+    float e0 = (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x);
+    float e1 = (c.x - b.x) * (p.y - b.y) - (c.y - b.y) * (p.x - b.x);
+    float e2 = (a.x - c.x) * (p.y - c.y) - (a.y - c.y) * (p.x - c.x);
+    bool inside = (e0 >= 0.0 && e1 >= 0.0 && e2 >= 0.0) || (e0 <= 0.0 && e1 <= 0.0 && e2 <= 0.0);
+    return inside ? -d : d;
+}
+// Signed distance to a five-pointed star with a tip straight up: tips at radius R, notches at ri.
+float Star(vec2 p, float R, float ri) {
+    float sector = 6.2831853 / 5.0;
+    float a = atan(p.x, p.y);  // 0 toward the top tip
+    a = mod(a + 0.5 * sector, sector) - 0.5 * sector;
+    vec2 f = length(p) * vec2(sin(abs(a)), cos(a));  // folded onto the right half of the top point
+    vec2 tip = vec2(0.0, R);
+    vec2 notch = ri * vec2(sin(0.5 * sector), cos(0.5 * sector));
+    vec2 e = notch - tip, w = f - tip;
+    float d = Segment(f, tip, notch);
+    return e.x * w.y - e.y * w.x < 0.0 ? -d : d;
+}
+// The colour of a mark on a shape of colour c: the accent, or a dark shade of c when c is too light for
+// a white mark to show.
+vec4 Mark(vec3 c) {
+    bool light = dot(c, vec3(0.3, 0.59, 0.11)) > 0.7;
+    return light ? vec4(c * 0.32, v_color2.a) : v_color2;
+}
+// A chunky arrow pointing to +x, in units of the shorter side.
+float Arrow(vec2 a) {
+    float head = Tri(a, vec2(0.0, 0.33), vec2(0.0, -0.33), vec2(0.38, 0.0));
+    float shaft = Box(a - vec2(-0.17, 0.0), vec2(0.2, 0.12), 0.0);
+    return min(head, shaft) - 0.035;
+}
 // A white symbol (distance ds in pixels) on a round badge of the accent colour.
 vec4 Badge(vec2 p, float m, float ds) {
     float R = 0.5 * m;
@@ -330,6 +368,117 @@ void main() {
         vec2 a = abs(q);
         float star = (a.x + a.y) * 0.7 + min(a.x, a.y) * 1.6 - 0.2;
         res = Over(vec4(col.rgb, col.a * Cover(star * m)), Over(inner, ring));
+    }
+
+    else if (shape == 16) {
+        // Bullet: a brass case with a darker rim and a copper tip, leaning right.
+        vec2 r = Rot(q, -0.6);
+        float casing = Box(r - vec2(0.0, -0.1), vec2(0.115, 0.2), 0.02);
+        float tip = max(Box(r - vec2(0.0, 0.13), vec2(0.115, 0.18), 0.115), 0.08 - r.y);
+        float rim = Box(r - vec2(0.0, -0.31), vec2(0.135, 0.03), 0.01);
+        float shine = 0.4 * Cover((abs(r.x + 0.05) - 0.022) * m);
+        vec3 copper = col.rgb * vec3(0.95, 0.62, 0.42);
+        vec4 c = vec4(mix(col.rgb, vec3(1.0), shine), col.a * Cover(casing * m));
+        c = Over(vec4(col.rgb * 0.68, col.a * Cover(rim * m)), c);
+        res = Over(vec4(mix(copper, vec3(1.0), shine), col.a * Cover(tip * m)), c);
+    } else if (shape == 17) {
+        // Pistol facing right: slide and barrel, a grip slanting back, a trigger guard.
+        float slide = Box(q - vec2(0.03, 0.1), vec2(0.3, 0.08), 0.025);
+        float muzzle = Box(q - vec2(0.35, 0.12), vec2(0.04, 0.04), 0.01);
+        float grip = Box(Rot(q - vec2(-0.16, -0.12), -0.28), vec2(0.085, 0.18), 0.03);
+        vec2 g = q - vec2(0.02, -0.0);
+        float guard = max(abs(length(g) - 0.08) - 0.022, g.y);
+        float trigger = Box(q - vec2(0.015, -0.02), vec2(0.014, 0.04), 0.008);
+        vec4 c = vec4(col.rgb * 0.7, col.a * Cover(grip * m));
+        c = Over(vec4(col.rgb * mix(0.85, 1.1, v_uv.y), col.a * Cover(min(min(slide, muzzle), min(guard, trigger)) * m)), c);
+        float line = Cover((abs(q.y - 0.06) - 0.01) * m) * step(-0.22, q.x) * step(q.x, 0.28);
+        res = vec4(mix(c.rgb, col.rgb * 0.5, line * step(0.001, c.a)), c.a);
+    } else if (shape == 18) {
+        // Advert: a rounded screen with a white play triangle.
+        float frame = Box(q, vec2(0.46, 0.34), 0.1);
+        float screen = Box(q, vec2(0.38, 0.26), 0.06);
+        float play = Tri(q, vec2(-0.1, 0.15), vec2(-0.1, -0.15), vec2(0.16, 0.0)) - 0.02;
+        vec4 c = vec4(col.rgb * 0.78, col.a * Cover(frame * m));
+        c = Over(vec4(col.rgb * mix(0.95, 1.15, v_uv.y), col.a * Cover(screen * m)), c);
+        vec4 mark = Mark(col.rgb);
+        res = Over(vec4(mark.rgb, mark.a * Cover(play * m)), c);
+    } else if (shape == 19) {
+        // Arrow for browsing, left (0) or right (1), over a darker lip like the buttons'.
+        vec2 a = vec2(v_shape.y > 0.5 ? q.x : -q.x, q.y);
+        float face = Arrow(a - vec2(0.0, 0.03));
+        float lip = Arrow(a + vec2(0.0, 0.03));
+        vec3 faceColor = mix(col.rgb, vec3(1.0), 0.18 * smoothstep(-0.3, 0.35, q.y));
+        res = Over(vec4(faceColor, col.a * Cover(face * m)), vec4(col.rgb * 0.62, col.a * Cover(lip * m)));
+    } else if (shape == 20) {
+        // Padlock: a steel shackle over a body with a keyhole.
+        float body = Box(q - vec2(0.0, -0.12), vec2(0.27, 0.21), 0.06);
+        vec2 s = q - vec2(0.0, 0.1);
+        float shackle = max(abs(length(vec2(s.x, max(s.y, 0.0))) - 0.16) - 0.045, -0.15 - s.y);
+        float hole = min(length(q - vec2(0.0, -0.08)) - 0.05, Box(q - vec2(0.0, -0.16), vec2(0.022, 0.06), 0.01));
+        vec4 c = vec4(mix(col.rgb, vec3(0.82), 0.55), col.a * Cover(shackle * m));
+        c = Over(vec4(col.rgb * mix(0.82, 1.08, v_uv.y), col.a * Cover(body * m)), c);
+        res = Over(vec4(col.rgb * 0.3, col.a * Cover(hole * m)), c);
+    } else if (shape == 21) {
+        // Tick: a white check mark on a disc of the image colour.
+        float r = length(q);
+        float d = min(Segment(q, vec2(-0.21, 0.0), vec2(-0.06, -0.15)), Segment(q, vec2(-0.06, -0.15), vec2(0.23, 0.16))) - 0.065;
+        vec4 c = vec4(mix(col.rgb * 0.8, col.rgb, Cover((r - 0.42) * m)), col.a * Cover((r - 0.48) * m));
+        vec4 mark = Mark(col.rgb);
+        res = Over(vec4(mark.rgb, mark.a * Cover(d * m)), c);
+    } else if (shape == 22) {
+        // Shop: a shopping bag with a folded top and a handle.
+        vec2 b = vec2(q.x * (1.0 + 0.3 * (q.y + 0.1)), q.y);  // a little narrower toward the top
+        float bag = Box(b - vec2(0.0, -0.1), vec2(0.3, 0.3), 0.05);
+        vec2 h = q - vec2(0.0, 0.2);
+        float handle = max(abs(length(h) - 0.13) - 0.035, -h.y);
+        float fold = max(Box(q - vec2(0.0, 0.15), vec2(0.4, 0.05), 0.0), bag);
+        vec4 c = vec4(col.rgb * 0.62, col.a * Cover(handle * m));
+        c = Over(vec4(col.rgb * mix(0.88, 1.1, v_uv.y), col.a * Cover(bag * m)), c);
+        c = Over(vec4(col.rgb * 0.78, col.a * Cover(fold * m)), c);
+        float dots = min(length(q - vec2(-0.13, 0.1)), length(q - vec2(0.13, 0.1))) - 0.03;
+        res = Over(vec4(col.rgb * 0.45, col.a * Cover(dots * m)), c);
+    } else if (shape == 23) {
+        // Open chest: the lid thrown back, coins heaped over the rim, bands and a lock.
+        float body = Box(q - vec2(0.0, -0.16), vec2(0.45, 0.2), 0.06);
+        float lid = Box(q - vec2(0.0, 0.24), vec2(0.43, 0.13), 0.07);
+        float inside = Box(q - vec2(0.0, 0.06), vec2(0.41, 0.06), 0.03);
+        float coins = min(min(length(q - vec2(-0.22, 0.08)) - 0.11, length(q - vec2(0.0, 0.13)) - 0.13),
+                          min(length(q - vec2(0.22, 0.07)) - 0.11, length(q - vec2(-0.1, 0.02)) - 0.1));
+        float glint = min(length(q - vec2(-0.04, 0.18)), length(q - vec2(0.18, 0.11))) - 0.025;
+        vec4 c = vec4(col.rgb * mix(0.45, 0.62, v_uv.y), col.a * Cover(lid * m));
+        c = Over(vec4(col.rgb * 0.25, col.a * Cover(inside * m)), c);
+        c = Over(vec4(v_color2.rgb * mix(0.85, 1.1, v_uv.y), v_color2.a * Cover(coins * m)), c);
+        c = Over(vec4(vec3(1.0), v_color2.a * Cover(glint * m)), c);
+        vec4 chest = vec4(col.rgb * mix(0.8, 1.05, v_uv.y * 1.6), col.a * Cover(body * m));
+        c = Over(chest, c);
+        float bands = min(abs(q.x - 0.3), abs(q.x + 0.3)) - 0.05;
+        float lock = Box(q - vec2(0.0, -0.08), vec2(0.07, 0.08), 0.02);
+        res = Over(vec4(v_color2.rgb, v_color2.a * Cover(max(min(bands, lock), body) * m)), c);
+    } else if (shape == 24) {
+        // Glow: soft rays around a bright core, fading out before the edge.
+        float r = length(q) / 0.5;
+        float a = atan(q.y, q.x);
+        float rays = smoothstep(0.1, 0.9, 0.5 + 0.5 * cos(a * 12.0));
+        float fall = 1.0 - smoothstep(0.15, 1.0, r);
+        float alpha = 0.85 * (1.0 - smoothstep(0.0, 0.6, r)) + 0.7 * rays * fall;
+        res = vec4(mix(col.rgb, vec3(1.0), 0.55 * (1.0 - smoothstep(0.0, 0.4, r))), col.a * clamp(alpha, 0.0, 1.0));
+    } else if (shape == 25) {
+        // Badge: a rosette with two ribbon tails, its middle plain for a label.
+        vec2 t = q - vec2(0.0, 0.06);
+        float r = length(t), a = atan(t.y, t.x);
+        float rosette = r - (0.35 + 0.025 * cos(a * 16.0));
+        vec2 l = Rot(q - vec2(-0.12, -0.27), -0.35), rr = Rot(q - vec2(0.12, -0.27), 0.35);
+        float tailL = max(Box(l, vec2(0.09, 0.19), 0.0), -((l.y + 0.19) - (0.08 - abs(l.x))) * 0.7);
+        float tailR = max(Box(rr, vec2(0.09, 0.19), 0.0), -((rr.y + 0.19) - (0.08 - abs(rr.x))) * 0.7);
+        vec4 c = vec4(col.rgb * 0.72, col.a * Cover(min(tailL, tailR) * m));
+        c = Over(vec4(col.rgb * 0.86, col.a * Cover(rosette * m)), c);
+        c = Over(vec4(mix(col.rgb, vec3(1.0), 0.12) * mix(0.92, 1.08, v_uv.y), col.a * Cover((r - 0.27) * m)), c);
+        res = Over(vec4(col.rgb * 0.7, col.a * Cover((abs(r - 0.27) - 0.012) * m)), c);
+    } else if (shape == 26) {
+        // Star: a darker rim round a face lit from the top.
+        vec4 c = vec4(col.rgb * 0.75, col.a * Cover(Star(q, 0.5, 0.21) * m));
+        vec3 face = mix(col.rgb, vec3(1.0), 0.18 * smoothstep(-0.3, 0.4, q.y));
+        res = Over(vec4(face, col.a * Cover(Star(q - vec2(0.0, 0.01), 0.41, 0.17) * m)), c);
     }
 
     if (v_fill.w > 0.5) {

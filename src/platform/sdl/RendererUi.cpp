@@ -4,6 +4,8 @@
 #include <cmath>
 #include <typeinfo>
 
+#include "platform/render/Camera.h"
+#include "platform/scene/GameObject.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/RendererScene.h"
 #include "platform/ui/Canvas.h"
@@ -45,6 +47,12 @@ UiSpriteStyle StyleOfSprite(std::string_view sprite) {
         {"shock_off", UiShape::Vibrate, 0, 0x7f8a96}, {"meter_blue", UiShape::Meter, 0, 0x2d7fff},
         {"meter_yellow", UiShape::Meter, 1, 0xffa000}, {"icon_blue", UiShape::Icon, 0, 0x2d7fff},
         {"icon_yellow", UiShape::Icon, 1, 0xffb000},
+        {"bullet_icon", UiShape::BulletIcon, 0, -1},  {"gun_icon", UiShape::GunIcon, 0, -1},
+        {"video", UiShape::Video, 0, 0xffffff, false}, {"arrow_left", UiShape::Arrow, 0, -1},
+        {"arrow_right", UiShape::Arrow, 1, -1},       {"lock", UiShape::Lock, 0, -1},
+        {"tick", UiShape::Tick, 0, 0xffffff, false},   {"shop", UiShape::Shop, 0, -1},
+        {"chest_open", UiShape::ChestOpen, 0, 0xffd23f, false}, {"glow", UiShape::Glow, 0, -1},
+        {"badge", UiShape::Badge, 0, -1},             {"star", UiShape::Star, 0, -1},
     };
     UiSpriteStyle s;
     if (sprite.empty()) {
@@ -83,27 +91,77 @@ bool FillRect(const Rect& rect, float amount, int method, int origin, Rect& quad
     return true;
 }
 
+float UiRotation(const GameObject& element, const Canvas* canvas) {
+    const GameObject* root = canvas ? canvas->gameObject() : nullptr;
+    float degrees = 0.0f;
+    for (const Transform* t = &element.transform(); t && t->gameObject() != root; t = t->parent())
+        degrees += t->localEulerAngles().z;
+    return glm::radians(std::fmod(degrees, 360.0f));
+}
+
+bool WorldCanvasRect(const Camera& camera, const Canvas& canvas, const Rect& canvasRect, Rect& screen, float& depth) {
+    const glm::mat4& world = canvas.transform()->localToWorld();
+    const glm::vec3 origin(world[3]);
+    const glm::vec3 at = camera.WorldToScreenPoint(origin);
+    depth = at.z;
+    if (!(at.z > camera.nearClip) || at.z > camera.farClip) return false;
+    // Screen pixels per world unit at the canvas's depth: a step along the camera's up stays at that depth.
+    const glm::vec3 above = camera.WorldToScreenPoint(origin + camera.transform()->up());
+    const float pixelsPerUnit = glm::length(glm::vec2(above) - glm::vec2(at));
+    const glm::vec2 unit = glm::vec2(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1]))) * pixelsPerUnit;
+    screen = {glm::vec2(at) + canvasRect.min * unit, glm::vec2(at) + canvasRect.max * unit};
+    return std::isfinite(screen.min.x) && std::isfinite(screen.min.y) && std::isfinite(screen.max.x) &&
+           std::isfinite(screen.max.y);
+}
+
 void UiBatchBuilder::Build(const std::vector<UiDrawItem>& items, FontAtlas& atlas, glm::vec2 pixelScale,
                            std::vector<UiVertex>& out) {
     out.clear();
     quads_ = 0;
-    for (const UiDrawItem& item : items) {
-        if (!item.graphic || !(item.alpha > 0.0f)) continue;
-        Rect rect = item.screenRect;
-        float pixelsPerUnit = item.canvas ? item.canvas->scaleFactor() : 1.0f;
-        if (item.worldSpace && item.canvas) {
-            // A world-space canvas: drawn flat where its rect lands on screen.
-            rect = CanvasToScreen(*item.canvas, item.canvasRect);
-            const float h = item.canvasRect.height();
-            pixelsPerUnit = h > 0.0f ? rect.height() / h : 0.0f;
+    // World-space canvases belong to the 3D scene: drawn first, under the screen's UI, far ones first.
+    world_.clear();
+    if (const Camera* camera = Camera::main()) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            const UiDrawItem& item = items[i];
+            if (!item.worldSpace || !item.canvas || !item.graphic || !(item.alpha > 0.0f)) continue;
+            WorldItem w{0.0f, i, {}};
+            if (WorldCanvasRect(*camera, *item.canvas, item.canvasRect, w.rect, w.depth)) world_.push_back(w);
         }
-        rect = Scaled(rect.Normalized(), pixelScale);
-        pixelsPerUnit *= pixelScale.y * std::abs(item.frame.scale.y);
-        const std::type_info& type = typeid(*item.graphic);
-        if (type == typeid(Image)) AddImage(item, static_cast<const Image&>(*item.graphic), rect, out);
-        else if (type == typeid(Text))
-            AddText(item, static_cast<const Text&>(*item.graphic), rect, pixelsPerUnit, atlas, out);
     }
+    std::stable_sort(world_.begin(), world_.end(),
+                     [](const WorldItem& a, const WorldItem& b) { return a.depth > b.depth; });
+    for (const WorldItem& w : world_) {
+        const UiDrawItem& item = items[w.index];
+        const float h = item.canvasRect.height();
+        AddItem(item, w.rect, h > 0.0f ? std::abs(w.rect.height()) / h : 0.0f, pixelScale, atlas, out);
+    }
+    for (const UiDrawItem& item : items) {
+        if (item.worldSpace || !item.graphic || !(item.alpha > 0.0f)) continue;
+        AddItem(item, item.screenRect, item.canvas ? item.canvas->scaleFactor() : 1.0f, pixelScale, atlas, out);
+    }
+    turned_ = false;
+}
+
+void UiBatchBuilder::AddItem(const UiDrawItem& item, Rect rect, float pixelsPerUnit, glm::vec2 pixelScale,
+                             FontAtlas& atlas, std::vector<UiVertex>& out) {
+    rect = Scaled(rect.Normalized(), pixelScale);
+    pixelsPerUnit *= pixelScale.y * std::abs(item.frame.scale.y);
+    // The pivot sits where it sits in the element's rect; the element turns about it.
+    const float angle = item.graphic->gameObject() ? UiRotation(*item.graphic->gameObject(), item.canvas) : 0.0f;
+    turned_ = std::abs(angle) > 1e-5f;
+    if (turned_) {
+        const Rect c = item.canvasRect;
+        glm::vec2 f(0.5f);
+        if (c.width() > 0.0f) f.x = (item.frame.origin.x - c.min.x) / c.width();
+        if (c.height() > 0.0f) f.y = (item.frame.origin.y - c.min.y) / c.height();
+        pivot_ = rect.min + f * rect.size();
+        cos_ = std::cos(angle);
+        sin_ = std::sin(angle);
+    }
+    const std::type_info& type = typeid(*item.graphic);
+    if (type == typeid(Image)) AddImage(item, static_cast<const Image&>(*item.graphic), rect, out);
+    else if (type == typeid(Text))
+        AddText(item, static_cast<const Text&>(*item.graphic), rect, pixelsPerUnit, atlas, out);
 }
 
 void UiBatchBuilder::PushQuad(const Rect& q, const Rect& uv, glm::vec2 size, const uint8_t color[4],
@@ -117,6 +175,11 @@ void UiBatchBuilder::PushQuad(const Rect& q, const Rect& uv, glm::vec2 size, con
         UiVertex& v = out.emplace_back();
         v.x = xs[k] + shear * (ys[k] - shearBase);
         v.y = ys[k];
+        if (turned_) {
+            const float dx = v.x - pivot_.x, dy = v.y - pivot_.y;
+            v.x = pivot_.x + cos_ * dx - sin_ * dy;
+            v.y = pivot_.y + sin_ * dx + cos_ * dy;
+        }
         v.u = us[k];
         v.v = vs[k];
         v.width = size.x;
