@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ TEST_F(TweenTest, EachPropertyReachesItsTargetOnTheLastFrameAndCompletesOnce) {
          [](GameObject* g) { return g->transform().localPosition(); }, {1.3f, -2.7f, 0.1f}, true},
         {"MoveLocalY keeps x and z", [](TweenSystem& t, GameObject* g) { return t.MoveLocalY(g, 3.0f, 1.0f); },
          [](GameObject* g) { return g->transform().localPosition(); }, {4, 3, 6}, true},
+        // The parent only turns about Y, so the world height is the local height and x, z stay local.
+        {"MoveY keeps x and z", [](TweenSystem& t, GameObject* g) { return t.MoveY(g, 3.0f, 1.0f); },
+         [](GameObject* g) { return g->transform().localPosition(); }, {4, 3, 6}, false},
         {"AnchorTo keeps z", [](TweenSystem& t, GameObject* g) { return t.AnchorTo(g, {-50, 120}, 1.0f); },
          [](GameObject* g) { return g->transform().localPosition(); }, {-50, 120, 6}, true},
         {"ScaleTo uniform", [](TweenSystem& t, GameObject* g) { return t.ScaleTo(g, 2.5f, 1.0f); },
@@ -271,6 +275,10 @@ TEST_F(TweenTest, TakeOverFollowsTheValuesEachTweenWrites) {
          [](TweenSystem& t, GameObject* g, GameObject*) { return t.ScaleTo(g, 0, 0.2f); }, false},
         {"height, then anchor", [](TweenSystem& t, GameObject* g, GameObject*) { return t.MoveLocalY(g, 5, 1); },
          [](TweenSystem& t, GameObject* g, GameObject*) { return t.AnchorTo(g, {1, 1}, 1); }, false},
+        {"local height, then world height", [](TweenSystem& t, GameObject* g, GameObject*) { return t.MoveLocalY(g, 5, 1); },
+         [](TweenSystem& t, GameObject* g, GameObject*) { return t.MoveY(g, 1, 1); }, false},
+        {"world height, then scale", [](TweenSystem& t, GameObject* g, GameObject*) { return t.MoveY(g, 5, 1); },
+         [](TweenSystem& t, GameObject* g, GameObject*) { return t.ScaleTo(g, 2, 1); }, true},
         {"anchor, then height", [](TweenSystem& t, GameObject* g, GameObject*) { return t.AnchorTo(g, {1, 1}, 1); },
          [](TweenSystem& t, GameObject* g, GameObject*) { return t.MoveLocalY(g, 5, 1); }, false},
         {"world move, then local move", [](TweenSystem& t, GameObject* g, GameObject*) { return t.MoveTo(g, {1, 2, 3}, 1); },
@@ -328,6 +336,39 @@ TEST_F(TweenTest, CallbacksRunAfterTheFinalValueInCreationOrderAndMayStartTheNex
     EXPECT_EQ(ScaleX(go), 1.0f);
     EXPECT_EQ(go->transform().localPosition().y, 3.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"scale done at 2.000000", "rise done", "second rise done", "shrink done"}));
+}
+
+// A world-height tween under a raised, stretched parent reaches the world height, not the local one. Restarted
+// every frame (scenery that follows a moving target), each restart takes over from where the last frame
+// left it, so the object glides in and x and z never move.
+TEST_F(TweenTest, WorldHeightUnderAStretchedParentAndRestartedEveryFrame) {
+    GameObject* parent = Make("chunk");
+    parent->transform().SetPosition({0, 5, 0});
+    parent->transform().SetLocalScale({1, 2, 1});
+    GameObject* go = Make("rock", &parent->transform());
+    go->transform().SetLocalPosition({1.25f, 0, -7.5f});
+
+    tweens().MoveY(go, 1.0f, 0.5f);
+    RunFrames(30, 1.0f / 60.0f);
+    EXPECT_NEAR(go->transform().position().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(go->transform().localPosition().y, -2.0f, 1e-5f);
+
+    auto* hook = Make("follower")->AddComponent<UpdateHook>();
+    hook->onUpdate = [&] { tweens().MoveY(go, -15.0f, 0.1f).SetEase(Ease::Linear); };
+    float previous = go->transform().position().y;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.RunFrame(1.0f / 60.0f);
+        const float y = go->transform().position().y;
+        EXPECT_LE(y, previous) << "frame " << frame;
+        previous = y;
+        EXPECT_LE(tweens().ActiveCount(), 1u) << "each restart replaces the last one";
+        // A tween begins on its first frame at its start value; from the next frame it has run one frame
+        // (a sixth of 0.1 s) before its successor takes over: a sixth of the remaining way per frame.
+        if (frame == 5) EXPECT_NEAR(y, -15.0f + 16.0f * std::pow(5.0f / 6.0f, 5.0f), 1e-3f);
+    }
+    EXPECT_NEAR(previous, -15.0f, 1e-4f);
+    EXPECT_EQ(go->transform().localPosition().x, 1.25f);
+    EXPECT_EQ(go->transform().localPosition().z, -7.5f);
 }
 
 TEST_F(TweenTest, TweensEndSilentlyWithTheirObject) {

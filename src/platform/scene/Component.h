@@ -17,6 +17,8 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/scene/Object.h"
 
@@ -92,5 +94,15 @@ private:
     GameObject* owner_ = nullptr;
     const TypeInfo* type_ = nullptr;
 };
+
+// The component as a T, or null. For a final class the exact type decides, which costs a comparison of
+// type names instead of a walk of the class hierarchy: scene-wide searches look at every component.
+template <class T>
+T* AsComponent(Component* c) {
+    if constexpr (std::is_final_v<T>)
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+        return dynamic_cast<T*>(c);
+}
 
 }  // namespace platform

@@ -43,7 +43,7 @@ public:
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (T* t = AsComponent<T>(c.get())) return t;
         return nullptr;
     }
     // The object itself first, then its children depth-first in order; inactive objects count only when
@@ -87,7 +87,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     if (!includeInactive && !activeInHierarchy_) return;
     for (const auto& c : components_)
         if (!c->destroying_)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = AsComponent<T>(c.get())) out.push_back(t);
     for (Transform* c : transform_.children()) c->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
 }
 

@@ -91,8 +91,8 @@ private:
 template <class T>
 T* Scene::FindObjectOfType(bool includeInactive) const {
     for (Component* c : components_)
-        if (c && !c->destroying_ && (includeInactive || c->isActiveAndEnabled()))
-            if (auto* t = dynamic_cast<T*>(c)) return t;
+        if (c && !c->destroying_)
+            if (T* t = AsComponent<T>(c); t && (includeInactive || c->isActiveAndEnabled())) return t;
     return nullptr;
 }
 
@@ -100,8 +100,8 @@ template <class T>
 std::vector<T*> Scene::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (Component* c : components_)
-        if (c && !c->destroying_ && (includeInactive || c->isActiveAndEnabled()))
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        if (c && !c->destroying_)
+            if (T* t = AsComponent<T>(c); t && (includeInactive || c->isActiveAndEnabled())) out.push_back(t);
     return out;
 }
 

@@ -74,7 +74,8 @@ TweenHandle TweenSystem::Add(GameObject* go, Property property, const glm::vec3&
     switch (property) {
         case Property::Position:
         case Property::LocalPosition: t.channels = kPosX | kPosY | kPosZ; break;
-        case Property::LocalY: t.channels = kPosY; break;
+        case Property::LocalY:
+        case Property::WorldY: t.channels = kPosY; break;
         case Property::Anchor: t.channels = kPosX | kPosY; break;
         case Property::LocalScale: t.channels = kScale; break;
         case Property::Rotation:
@@ -96,6 +97,9 @@ TweenHandle TweenSystem::MoveLocal(GameObject* go, const glm::vec3& target, floa
 }
 TweenHandle TweenSystem::MoveLocalY(GameObject* go, float y, float duration) {
     return Add(go, Property::LocalY, glm::vec3(y, 0.0f, 0.0f), duration);
+}
+TweenHandle TweenSystem::MoveY(GameObject* go, float y, float duration) {
+    return Add(go, Property::WorldY, glm::vec3(y, 0.0f, 0.0f), duration);
 }
 TweenHandle TweenSystem::ScaleTo(GameObject* go, const glm::vec3& scale, float duration) {
     return Add(go, Property::LocalScale, scale, duration);
@@ -158,6 +162,7 @@ void TweenSystem::Begin(size_t index, GameObject* go) {
             case Property::Position: t.from = tr.position(); break;
             case Property::LocalPosition: t.from = tr.localPosition(); break;
             case Property::LocalY: t.from = glm::vec3(tr.localPosition().y, 0.0f, 0.0f); break;
+            case Property::WorldY: t.from = glm::vec3(tr.position().y, 0.0f, 0.0f); break;
             case Property::LocalScale: t.from = tr.localScale(); break;
             case Property::Rotation: t.from = tr.eulerAngles(); break;
             case Property::LocalRotation: t.from = tr.localEulerAngles(); break;
@@ -189,6 +194,23 @@ void TweenSystem::Apply(size_t index, GameObject* go, float e) {
             glm::vec3 p = go->transform().localPosition();
             p.y = v.x;
             go->transform().SetLocalPosition(p);
+            break;
+        }
+        case Property::WorldY: {
+            // Move by the change of height in the parent's space rather than setting the world position:
+            // a tween restarted every frame would otherwise let x and z creep by rounding.
+            Transform& tr = go->transform();
+            const float dy = v.x - tr.position().y;
+            if (dy == 0.0f) break;
+            glm::vec3 p = tr.localPosition();
+            if (const Transform* parent = tr.parent()) {
+                const glm::vec3 d(parent->worldToLocal() * glm::vec4(0.0f, dy, 0.0f, 0.0f));
+                if (!std::isfinite(d.x) || !std::isfinite(d.y) || !std::isfinite(d.z)) break;  // flat parent
+                p += d;
+            } else {
+                p.y = v.x;
+            }
+            tr.SetLocalPosition(p);
             break;
         }
         case Property::LocalScale: go->transform().SetLocalScale(v); break;

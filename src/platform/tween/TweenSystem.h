@@ -1,6 +1,7 @@
 #pragma once
-// Tweens: values of scene objects (position, height, scale, rotation, a UI element's anchored position, or
-// any float through a setter) moved from where they are to a target over time along an easing curve.
+// Tweens: values of scene objects (position, local or world height, scale, rotation, a UI element's anchored
+// position, or any float through a setter) moved from where they are to a target over time along an easing
+// curve.
 //
 // The system belongs to the engine, which ticks it once per frame after timed calls and routines. Each
 // tween refers to its object through a handle: once the object is destroyed (or is being destroyed this
@@ -42,6 +43,8 @@ public:
     TweenHandle MoveTo(GameObject* go, const glm::vec3& worldTarget, float duration);
     TweenHandle MoveLocal(GameObject* go, const glm::vec3& localTarget, float duration);
     TweenHandle MoveLocalY(GameObject* go, float localY, float duration);
+    // World height only: x and z stay where they are, under any parent.
+    TweenHandle MoveY(GameObject* go, float worldY, float duration);
     TweenHandle ScaleTo(GameObject* go, const glm::vec3& localScale, float duration);
     TweenHandle ScaleTo(GameObject* go, float uniformScale, float duration);
     // Euler degrees, interpolated per axis from the current angles. Each axis turns the short way (at most
@@ -64,7 +67,9 @@ public:
 private:
     friend class TweenHandle;
 
-    enum class Property : uint8_t { Position, LocalPosition, LocalY, LocalScale, Rotation, LocalRotation, Anchor, Float };
+    enum class Property : uint8_t {
+        Position, LocalPosition, LocalY, WorldY, LocalScale, Rotation, LocalRotation, Anchor, Float
+    };
 
     struct Tween {
         uint64_t id = 0;
