@@ -1,5 +1,7 @@
 #include "combat/CombatTypes.h"
 
+#include "combat/BigEnemy.h"
+#include "combat/BigEnemyHealth.h"
 #include "combat/BulletBonus.h"
 #include "combat/BulletsHandler.h"
 #include "combat/Damage.h"
@@ -9,6 +11,12 @@
 #include "combat/EnemySpwaner.h"
 #include "combat/FinishDoor.h"
 #include "combat/FinishLine.h"
+#include "combat/FlyEnemySpawn.h"
+#include "combat/FlyingAnimations.h"
+#include "combat/FlyingEnemyHealth.h"
+#include "combat/FlyingHealthBar.h"
+#include "combat/FlytingEnemySlector.h"
+#include "combat/HealthBar.h"
 #include "combat/ItemHealth.h"
 #include "combat/PlayerHealth.h"
 #include "combat/ProjectileMover.h"
@@ -30,6 +38,14 @@ void RegisterCombatTypes() {
     r.Register<Enemy>("Enemy");
     r.Register<EnemySpwaner>("EnemySpwaner");
     r.Register<EnemyHealth>("EnemyHealth");
+    r.Register<BigEnemy>("BigEnemy");
+    r.Register<BigEnemyHealth>("BigEnemyHealth");
+    r.Register<HealthBar>("HealthBar");
+    r.Register<FlyEnemySpawn>("FlyEnemySpawn");
+    r.Register<FlyingAnimations>("FlyingAnimations");
+    r.Register<FlyingEnemyHealth>("FlyingEnemyHealth");
+    r.Register<FlyingHealthBar>("FlyingHealthBar");
+    r.Register<FlytingEnemySlector>("FlytingEnemySlector");
     r.Register<ItemHealth>("ItemHealth");
     r.Register<BulletBonus>("BulletBonus");
     r.Register<Door>("Door");

@@ -1,6 +1,8 @@
 #include "combat/Damage.h"
 
+#include "combat/BigEnemyHealth.h"
 #include "combat/EnemyHealth.h"
+#include "combat/FlyingEnemyHealth.h"
 #include "combat/ItemHealth.h"
 #include "core/ProgressStore.h"
 #include "platform/physics/Contact.h"
@@ -24,11 +26,12 @@ bool Serve(platform::GameObject& target, int32_t damage) {
     return true;
 }
 
-// The order in which a bullet looks for a health component; only the first one present is served. The
-// big enemy's kind belongs right after the ground enemy's, the flying enemy's after the item's.
+// The order in which a bullet looks for a health component; only the first one present is served.
 constexpr HealthKind kHealthKinds[] = {
     {&Serve<EnemyHealth, &EnemyHealth::TakeDamage>, true},
+    {&Serve<BigEnemyHealth, &BigEnemyHealth::TakeDamage>, true},
     {&Serve<ItemHealth, &ItemHealth::TakeItemDamage>, false},
+    {&Serve<FlyingEnemyHealth, &FlyingEnemyHealth::TakeItemDamage>, true},
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "combat/BigEnemyHealth.h"
 #include "combat/Damage.h"
 #include "combat/EnemyHealth.h"
+#include "combat/FlyingEnemyHealth.h"
 #include "combat/ItemHealth.h"
 #include "combat/ProjectileMover.h"
 #include "platform/physics/Contact.h"
@@ -174,27 +176,37 @@ protected:
 
 TEST_F(DamageTest, ServesOnlyTheFirstHealthKindAndTapsOnlyForEnemies) {
     EXPECT_EQ(damage->damage, 3);
+    // Which kinds the target carries, in the order ground enemy, boss, item, flying enemy; and which one
+    // a hit serves (the others keep their 10 hit points).
     struct Case {
-        bool enemy, item;
-        int enemyHealth, itemHealth;  // after one hit
+        bool ground, boss, item, flying;
+        int served;  // index of the kind served, -1 for none
         size_t taps;
     };
     const Case cases[] = {
-        {true, false, 7, 0, 1},
-        {false, true, 0, 7, 0},
-        {true, true, 7, 10, 1},  // the ground enemy's health comes first; the item is untouched
-        {false, false, 0, 0, 0},
+        {true, false, false, false, 0, 1},
+        {false, true, false, false, 1, 1},
+        {false, false, true, false, 2, 0},
+        {false, false, false, true, 3, 1},
+        {true, true, true, true, 0, 1},
+        {false, true, true, true, 1, 1},   // the boss before the item
+        {false, false, true, true, 2, 0},  // the item before the flying enemy: no tap
+        {false, false, false, false, -1, 0},
     };
     for (const Case& c : cases) {
         dynamic_cast<platform::RecordingHaptics&>(engine->haptics()).Clear();
         platform::GameObject* t = scene().CreateObject("Target");
-        EnemyHealth* e = c.enemy ? t->AddComponent<EnemyHealth>() : nullptr;
-        ItemHealth* i = c.item ? t->AddComponent<ItemHealth>() : nullptr;
+        EnemyHealth* ground = c.ground ? t->AddComponent<EnemyHealth>() : nullptr;
+        BigEnemyHealth* boss = c.boss ? t->AddComponent<BigEnemyHealth>() : nullptr;
+        ItemHealth* item = c.item ? t->AddComponent<ItemHealth>() : nullptr;
+        FlyingEnemyHealth* flying = c.flying ? t->AddComponent<FlyingEnemyHealth>() : nullptr;
         Hit(t);
-        if (e) EXPECT_EQ(e->health, c.enemyHealth);
-        if (i) EXPECT_EQ(i->health, c.itemHealth);
+        const int32_t healths[] = {ground ? ground->health : 10, boss ? boss->health : 10,
+                                   item ? item->health : 10, flying ? flying->health : 10};
+        const auto index = &c - cases;
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(healths[k], k == c.served ? 7 : 10) << "case " << index << " kind " << k;
         const std::vector<int> taps = Haptics();
-        ASSERT_EQ(taps.size(), c.taps);
+        ASSERT_EQ(taps.size(), c.taps) << "case " << index;
         for (int k : taps) EXPECT_EQ(k, static_cast<int>(HapticKind::Success));
         scene().Destroy(t);
         Frames(1);
