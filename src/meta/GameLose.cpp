@@ -20,6 +20,8 @@ void GameLose::Start() {
 void GameLose::OnDestroy() { UIManager::onGameoverSet.Remove(this, "LoseCoins"); }
 
 void GameLose::Update() {
+    // Bullets still in flight when the run was lost can break targets: that too belongs to the lost run.
+    if (forfeited_ && LevelDone::LEVELCOINS != 0) LoseCoins();
     // Until the forfeit the line shows what is at stake; afterwards what was taken.
     if (!forfeited_) levelCoin = LevelDone::LEVELCOINS;
     if (platform::Text* t = coinsText.Get()) t->text = std::to_string(levelCoin);

@@ -1,8 +1,9 @@
 #pragma once
 // The game-over screen's coin line and the forfeit. The wallet already holds what the run earned (each
 // kill pays at once); the forfeit takes exactly that back as soon as the game-over screen opens, so a
-// player who quits there (or whose game is killed there) does not keep it. The label shows what was
-// forfeited. LoseCoins may also be wired to a control; a second forfeit takes nothing more.
+// player who quits there (or whose game is killed there) does not keep it; coins that bullets still in
+// flight earn afterwards are taken too, in the frame they come. The label shows what was forfeited.
+// LoseCoins may also be wired to a control; a second forfeit takes nothing more.
 //
 // The amount is the run's tally, LevelDone::LEVELCOINS, not the stored "LEVELCOINS": the per-frame repair
 // of stored defaults turns a stored 0 into 1, and forfeiting that would take a coin the run never earned

@@ -1,5 +1,6 @@
 #include "meta/PositionAnimation.h"
 
+#include "meta/UiTweens.h"
 #include "platform/Engine.h"
 #include "platform/scene/GameObject.h"
 #include "platform/tween/TweenSystem.h"
@@ -16,13 +17,6 @@ void PositionAnimation::PositionOut() {
     engine().tweens().MoveLocal(gameObject(), glm::vec3(positionOut, 0.0f), timeOut).SetEase(easeOut);
 }
 
-void PositionAnimation::ContinueBtn() {
-    engine()
-        .tweens()
-        .ScaleTo(gameObject(), glm::vec3(1.05f, 1.05f, 0.0f), 2.0f)
-        .SetEase(platform::Ease::Punch)
-        .SetLoops(-1, platform::LoopType::PingPong)
-        .SetDelay(1.5f);
-}
+void PositionAnimation::ContinueBtn() { ui_tweens::PulseForever(gameObject()); }
 
 }  // namespace game

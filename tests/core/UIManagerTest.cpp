@@ -120,8 +120,11 @@ TEST_F(UIManagerTest, GiftContinueShowsLevelCompleteOnceAfterOneSecond) {
     UIManager::onLevelCompleteSet.Add(this, "count", [&] { ++completions; });
     ui().SetGiftUI();
     Frames(60);
-    Press("ContinueButton");
-    Press("ContinueButton");  // a second press inside the second is ignored
+    // The way on appears once three chests are open.
+    for (const char* chest : {"GiftChest1", "GiftChest2", "GiftChest3"}) Press(chest);
+    Seconds(2.0f);
+    Press("NextButton");
+    Press("NextButton");  // a second press inside the second is ignored
     ui().ContinueButtonCallback();
     EXPECT_EQ(UIManager::gameState, GameState::GIFT);
     EXPECT_EQ(completions, 0) << "the level advances only when the level-complete screen opens";

@@ -62,6 +62,19 @@ TEST_F(GameLoseTest, TheGameOverScreenForfeitsWhatTheRunEarnedAsItOpens) {
     }
 }
 
+TEST_F(GameLoseTest, CoinsEarnedAfterTheRunWasLostAreForfeitedToo) {
+    store().SetInt("COINS", 50);
+    Load();
+    Kill(4);
+    UIManager::instance->SetGameover();
+    ASSERT_EQ(UIManager::COINS, 50);
+    Kill(3);  // a bullet still in flight breaks a crate
+    Frames(1);
+    EXPECT_EQ(UIManager::COINS, 50);
+    EXPECT_EQ(LevelDone::LEVELCOINS, 0);
+    EXPECT_EQ(shown(), "7");
+}
+
 TEST_F(GameLoseTest, ForfeitClearsTheStoredTallyAndTheMeterCopy) {
     Load();
     Kill(7);
