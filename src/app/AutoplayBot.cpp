@@ -4,23 +4,28 @@
 #include <cmath>
 #include <limits>
 
+#include "combat/BigEnemyHealth.h"
 #include "combat/BulletBonus.h"
 #include "combat/BulletsHandler.h"
 #include "combat/Door.h"
 #include "combat/Enemy.h"
 #include "combat/EnemyHealth.h"
+#include "combat/FlyingAnimations.h"
+#include "combat/FlyingEnemyHealth.h"
 #include "combat/ItemHealth.h"
 #include "core/GameEvents.h"
 #include "core/PlayerController.h"
 #include "core/ProgressStore.h"
 #include "core/SlideInput.h"
 #include "core/UIManager.h"
+#include "meta/CharacterShop.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/UISystem.h"
 
 namespace game {
@@ -29,6 +34,9 @@ namespace {
 constexpr float kLookAhead = 36.0f;    // how far ahead gates and doors are weighed
 constexpr float kRetarget = 0.25f;     // a new target this far from the current one starts a new drag
 constexpr int kResultScreenWait = 90;  // let the result screen slide in before pressing its buttons
+constexpr int kShopEvery = 4;          // levels between two visits of the shop
+constexpr int kChests = 6;             // chests on the gift screen, of which three can be opened
+constexpr int kLookEvery = 6;          // frames between two looks at what lies on the road
 
 // What a gate is worth: its count, with the random gate at its mean.
 float GateValue(int32_t count) { return count == BulletBonus::kRandomCount ? 3.5f : static_cast<float>(count); }
@@ -42,10 +50,23 @@ bool ColliderOn(const platform::GameObject* go) {
 
 AutoplayBot::AutoplayBot(platform::Engine& engine, int levels) : engine_(engine), levels_(levels) {}
 
-void AutoplayBot::PressControl(const char* name) {
-    if (pressCooldown_ > 0) return;
+bool AutoplayBot::PressControl(const char* name) {
+    if (pressCooldown_ > 0) return false;
     Release();
-    if (engine_.ui().PressByName(name)) pressCooldown_ = 20;
+    if (!engine_.ui().PressByName(name)) return false;
+    pressCooldown_ = 20;
+    return true;
+}
+
+bool AutoplayBot::Pressable(const char* name) const {
+    const platform::GameObject* go = engine_.scene().Find(name);
+    if (!go) return false;
+    const auto* b = go->GetComponent<platform::Button>();
+    if (!b || !b->IsInteractable()) return false;
+    // Popping in or out: wait until it has its full size.
+    for (const platform::Transform* t = &go->transform(); t; t = t->parent())
+        if (t->localScale().x < 0.99f) return false;
+    return true;
 }
 
 void AutoplayBot::Release() {
@@ -57,11 +78,15 @@ void AutoplayBot::Release() {
 
 void AutoplayBot::BeforeFrame() {
     if (pressCooldown_ > 0) --pressCooldown_;
+    if (engine_.scenes().activeName() == "Shop") {
+        Shop();
+        return;
+    }
     const GameState state = UIManager::gameState;
     switch (state) {
         case GameState::MENU:
             Release();
-            if (played_ < levels_ && stateFrames_ > 30) PressControl("StartButton");
+            Menu();
             break;
         case GameState::GAME:
             Steer();
@@ -72,7 +97,7 @@ void AutoplayBot::BeforeFrame() {
             break;
         case GameState::GIFT:
             Release();
-            if (stateFrames_ > kResultScreenWait) PressControl("ContinueButton");
+            if (stateFrames_ > kResultScreenWait) Gift();
             break;
         case GameState::GAMEOVER:
             Release();
@@ -83,6 +108,84 @@ void AutoplayBot::BeforeFrame() {
             if (stateFrames_ > kResultScreenWait) PressControl("CloseButton");
             break;
     }
+}
+
+void AutoplayBot::Menu() {
+    if (played_ >= levels_ || stateFrames_ <= 30 || engine_.scenes().loadPending()) return;
+    if (menuVisit_ != played_) {  // a new visit: the scene was loaded again
+        menuVisit_ = played_;
+        advertUsed_ = false;
+        shopVisited_ = false;
+        chestsOpened_ = 0;
+    }
+    if (pressCooldown_ > 0) return;
+    // Every upgrade the wallet covers, bullets and guns in turn; with none covered, one by advert.
+    for (const char* b : {"BulletCoinsBtn", "GunCoinsBtn"})
+        if (Pressable(b)) {
+            PressControl(b);
+            return;
+        }
+    if (!advertUsed_) {
+        for (const char* b : {"BulletAdBtn", "GunAdBtn"})
+            if (Pressable(b)) {
+                advertUsed_ = true;
+                PressControl(b);
+                return;
+            }
+    }
+    if (!shopVisited_ && played_ % kShopEvery == kShopEvery - 1 && Pressable("ShopButton")) {
+        shopVisited_ = true;
+        shopFrames_ = 0;
+        boughtInShop_ = false;
+        PressControl("ShopButton");
+        return;
+    }
+    PressControl("StartButton");
+}
+
+void AutoplayBot::Shop() {
+    Release();
+    if (++shopFrames_ < 30 || pressCooldown_ > 0 || engine_.scenes().loadPending()) return;
+    const CharacterShop* shop = engine_.scene().FindObjectOfType<CharacterShop>();
+    if (!shop || boughtInShop_) {
+        PressControl("BackButton");
+        return;
+    }
+    // The cheapest locked character the wallet can pay for (the price must stay below the wallet).
+    const int32_t wallet = ProgressStore::GetCoins();
+    int best = -1;
+    for (size_t i = 0; i < shop->characters.size(); ++i) {
+        const CharacterBlueprint& c = shop->characters[i];
+        if (c.isUnlocked || c.price >= wallet) continue;
+        if (best < 0 || c.price < shop->characters[static_cast<size_t>(best)].price) best = static_cast<int>(i);
+    }
+    if (best < 0) {
+        PressControl("BackButton");
+    } else if (shop->currentCharIndex != best) {
+        PressControl("NextButton");
+    } else if (PressControl("BuyButton")) {
+        boughtInShop_ = true;
+    }
+}
+
+void AutoplayBot::Gift() {
+    if (pressCooldown_ > 0) return;
+    // Three chests close the series; the bonus gift is opened when it is there; then on.
+    if (chestsOpened_ < 3) {
+        for (int i = 1; i <= kChests; ++i) {
+            const std::string name = "GiftChest" + std::to_string(i);
+            if (Pressable(name.c_str())) {
+                if (PressControl(name.c_str())) ++chestsOpened_;
+                return;
+            }
+        }
+        chestsOpened_ = 3;  // no chest left to open
+    }
+    if (Pressable("BonusGiftBox")) {
+        PressControl("BonusGiftBox");
+        return;
+    }
+    if (Pressable("NextButton")) PressControl("NextButton");
 }
 
 void AutoplayBot::FinishLevel(bool won) {
@@ -101,6 +204,9 @@ void AutoplayBot::AfterFrame() {
         if (state == GameState::GAME) {
             levelCounted_ = false;
             killsAtStart_ = GameEvents::Get("kills");
+            const uint32_t theme = 1u << ProgressStore::GetThemeIndex();
+            if (!(themesSeen_ & theme)) GameEvents::Count("themes_seen");
+            themesSeen_ |= theme;
         }
         if (state == GameState::LEVELCOMPLETE || state == GameState::GIFT) FinishLevel(true);
         if (state == GameState::GAMEOVER) FinishLevel(false);
@@ -114,8 +220,32 @@ void AutoplayBot::AfterFrame() {
         settled_ = true;
         if (onLevelLine)
             onLevelLine(pendingLine_ + ", wallet " + std::to_string(UIManager::COINS) + ", stored level " +
-                        std::to_string(ProgressStore::GetLevel()));
+                        std::to_string(ProgressStore::GetLevel()) + ", theme " +
+                        std::to_string(ProgressStore::GetIndexCount()));
     }
+}
+
+template <class T>
+void AutoplayBot::Keep(std::vector<platform::Handle<T>>& list) {
+    list.clear();
+    for (T* t : engine_.scene().FindObjectsOfType<T>()) list.emplace_back(t);
+}
+
+void AutoplayBot::LookAround() {
+    Keep(seen_.gates);
+    Keep(seen_.doors);
+    Keep(seen_.enemies);
+    Keep(seen_.bosses);
+    Keep(seen_.flyers);
+    Keep(seen_.items);
+}
+
+template <class T>
+std::vector<T*> AutoplayBot::Live(const std::vector<platform::Handle<T>>& list) {
+    std::vector<T*> out;
+    for (const auto& h : list)
+        if (T* t = h.Get(); t && t->isActiveAndEnabled()) out.push_back(t);
+    return out;
 }
 
 float AutoplayBot::ChooseTargetX(const platform::GameObject& squad) const {
@@ -124,7 +254,7 @@ float AutoplayBot::ChooseTargetX(const platform::GameObject& squad) const {
     const float current = handler ? static_cast<float>(handler->bulletsCount) : 0.0f;
 
     // Passing a gate that would lower the count, or the second door of a used pair: hold the lane.
-    for (BulletBonus* g : engine_.scene().FindObjectsOfType<BulletBonus>()) {
+    for (BulletBonus* g : Live(seen_.gates)) {
         const glm::vec3 gp = g->transform()->position();
         if (gp.z - pos.z > -2.0f && gp.z - pos.z < 4.0f && ColliderOn(g->gameObject()) &&
             GateValue(g->bulletCount) <= current)
@@ -136,7 +266,7 @@ float AutoplayBot::ChooseTargetX(const platform::GameObject& squad) const {
     float bestValue = 0.0f;
     float bestX = 0.0f;
     bool decided = false;
-    for (BulletBonus* g : engine_.scene().FindObjectsOfType<BulletBonus>()) {
+    for (BulletBonus* g : Live(seen_.gates)) {
         const glm::vec3 gp = g->transform()->position();
         if (gp.z < pos.z + 0.5f || gp.z > pos.z + kLookAhead || !ColliderOn(g->gameObject())) continue;
         const float value = GateValue(g->bulletCount);
@@ -150,7 +280,7 @@ float AutoplayBot::ChooseTargetX(const platform::GameObject& squad) const {
             decided = true;
         }
     }
-    for (Door* d : engine_.scene().FindObjectsOfType<Door>()) {
+    for (Door* d : Live(seen_.doors)) {
         const glm::vec3 dp = d->transform()->position();
         if (dp.z < pos.z + 0.5f || dp.z > pos.z + kLookAhead || dp.z > bestZ) continue;
         bool open = false;
@@ -163,21 +293,30 @@ float AutoplayBot::ChooseTargetX(const platform::GameObject& squad) const {
     }
     if (decided) return bestX;
 
-    // Otherwise line up with the nearest live enemy ahead (or charging), then the nearest item.
+    // Otherwise line up with the nearest live enemy ahead (or charging): on the ground, the boss or in
+    // the air; then the nearest item.
     float nearest = std::numeric_limits<float>::infinity();
     float x = 0.0f;
-    for (EnemyHealth* e : engine_.scene().FindObjectsOfType<EnemyHealth>()) {
-        if (e->dead) continue;
+    auto consider = [&](const platform::Component* e) {
         const glm::vec3 ep = e->transform()->position();
         const float dz = ep.z - pos.z;
-        if (dz < -1.0f || dz > 45.0f) continue;
-        if (dz < nearest) {
-            nearest = dz;
-            x = ep.x;
-        }
+        if (dz < -1.0f || dz > 45.0f || dz >= nearest) return;
+        nearest = dz;
+        x = ep.x;
+    };
+    for (EnemyHealth* e : Live(seen_.enemies))
+        if (!e->dead) consider(e);
+    for (BigEnemyHealth* e : Live(seen_.bosses))
+        if (!e->dead) consider(e);
+    for (FlyingEnemyHealth* e : Live(seen_.flyers)) {
+        if (e->dead) continue;
+        consider(e);
+        // A swooping enemy is met where it is heading, not where it is now.
+        const auto* swoop = e->GetComponent<FlyingAnimations>();
+        if (swoop && swoop->swooping && nearest == e->transform()->position().z - pos.z) x = swoop->endPoint.x;
     }
     if (std::isfinite(nearest)) return x;
-    for (ItemHealth* it : engine_.scene().FindObjectsOfType<ItemHealth>()) {
+    for (ItemHealth* it : Live(seen_.items)) {
         if (it->dead) continue;
         const glm::vec3 ip = it->transform()->position();
         const float dz = ip.z - pos.z;
@@ -191,8 +330,14 @@ float AutoplayBot::ChooseTargetX(const platform::GameObject& squad) const {
 }
 
 void AutoplayBot::Steer() {
-    platform::GameObject* squad = engine_.scene().Find("Player");
+    if (!squad_) squad_ = engine_.scene().Find("Player");
+    platform::GameObject* squad = squad_.Get();
     if (!squad) return;
+    // What lies on the road is looked up a few times a second: new enemies appear, nothing moves far.
+    if (seenFrames_-- <= 0) {
+        seenFrames_ = kLookEvery;
+        LookAround();
+    }
     if (releaseFrames_ > 0) {  // give the release one frame of its own before a new press
         --releaseFrames_;
         return;

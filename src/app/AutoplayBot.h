@@ -2,15 +2,19 @@
 // The built-in player of the headless (and watched) autoplay. It plays through the same input path as a
 // person: it presses on-screen controls by name, and it steers by pressing, dragging and releasing the
 // pointer. In a run it looks ahead for the gate or door that helps most (the higher bullet count), lines
-// up with the enemies it has to shoot, and otherwise keeps to the middle of the road. On the result
-// screens it claims, forfeits and retries, or continues.
+// up with the enemies it has to shoot (the boss and flying enemies included), and otherwise keeps to the
+// middle of the road. On the menu it buys the upgrades its wallet covers (or one by advert when it covers
+// none) and every few levels visits the shop to buy the cheapest character it can afford; on the gift
+// screen it opens three chests and the bonus gift; on the result screens it claims or retries.
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "core/GameState.h"
+#include "platform/scene/Object.h"
 
 namespace platform {
 class Engine;
@@ -18,6 +22,13 @@ class GameObject;
 }  // namespace platform
 
 namespace game {
+
+class BulletBonus;
+class Door;
+class EnemyHealth;
+class BigEnemyHealth;
+class FlyingEnemyHealth;
+class ItemHealth;
 
 class AutoplayBot {
 public:
@@ -37,10 +48,20 @@ public:
     std::function<void(const std::string&)> onLevelLine;
 
 private:
+    void Menu();
+    void Shop();
+    void Gift();
     void Steer();
     float ChooseTargetX(const platform::GameObject& squad) const;
+    // Collects what lies on the road (gates, doors, targets) into seen_.
+    void LookAround();
+    template <class T> void Keep(std::vector<platform::Handle<T>>& list);
+    template <class T> static std::vector<T*> Live(const std::vector<platform::Handle<T>>& list);
     void Release();
-    void PressControl(const char* name);
+    // Presses a control by name; false (and nothing pressed) while the last press cools down.
+    bool PressControl(const char* name);
+    // The named control is on screen (active, full size) and would take a press.
+    bool Pressable(const char* name) const;
     void FinishLevel(bool won);
 
     platform::Engine& engine_;
@@ -53,6 +74,26 @@ private:
     bool levelCounted_ = false;
     int64_t killsAtStart_ = 0;
     std::string pendingLine_;
+
+    // The menu visit: one advert upgrade at most, and whether the shop was visited this time.
+    int menuVisit_ = -1;  // levels played when the current menu visit began
+    bool advertUsed_ = false;
+    bool shopVisited_ = false;
+    int shopFrames_ = 0;
+    bool boughtInShop_ = false;
+    int chestsOpened_ = 0;
+    uint32_t themesSeen_ = 0;  // one bit per theme index met at the start of a level
+
+    platform::Handle<platform::GameObject> squad_;
+    struct Seen {
+        std::vector<platform::Handle<BulletBonus>> gates;
+        std::vector<platform::Handle<Door>> doors;
+        std::vector<platform::Handle<EnemyHealth>> enemies;
+        std::vector<platform::Handle<BigEnemyHealth>> bosses;
+        std::vector<platform::Handle<FlyingEnemyHealth>> flyers;
+        std::vector<platform::Handle<ItemHealth>> items;
+    } seen_;
+    int seenFrames_ = 0;
 
     // Steering: a press that started at the screen centre with the squad at clickedX_.
     bool pressing_ = false;

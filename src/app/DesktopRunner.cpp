@@ -120,8 +120,7 @@ public:
             const glm::ivec2 d = window_.DrawableSize();
             renderer_.Render(engine_, d.x, d.y);
         };
-        if (!engine_.scenes().LoadNow(0)) {
-            std::fprintf(stderr, "game: the first scene failed to load: %s\n", engine_.scenes().fatalError().c_str());
+        if (!LoadFirstScene(engine_, options_)) {
             engine_.onRender = nullptr;
             return 1;
         }

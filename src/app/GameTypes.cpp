@@ -7,6 +7,7 @@
 #include "core/RoadManager.h"
 #include "core/UIManager.h"
 #include "meta/Audio_Manager.h"
+#include "meta/EnvironmentManger.h"
 #include "meta/LevelDone.h"
 #include "meta/MetaTypes.h"
 #include "meta/ShockButton.h"
@@ -30,6 +31,7 @@ void RegisterGameTypes() {
 void SetBuildList(platform::Engine& engine) {
     engine.scenes().SetBuildList({
         {"Game", "scenes/Game.json"},
+        {"Shop", "scenes/Shop.json"},
     });
     // Layer numbers that documents may name; the physics layer matrix uses the same numbers.
     engine.assets().SetLayerNames({"Default", "TransparentFX", "IgnoreRaycast", "", "Water", "UI", "", "",
@@ -53,6 +55,7 @@ void ResetGameStatics() {
     SoundButton::ResetStatics();
     ShockButton::ResetStatics();
     MineSDKManager::ResetStatics();
+    EnvironmentManger::ResetStatics();
     GameEvents::Reset();
 }
 

@@ -9,7 +9,7 @@ namespace game {
 
 const char* UsageText() {
     return "usage: game [--headless] [--autoplay] [--frames N] [--levels N] [--seed S] [--data-dir DIR]\n"
-           "            [--screenshot FILE] [--stats] [--dev-keys] [--asset-dir DIR] [--help]\n"
+           "            [--screenshot FILE] [--stats] [--dev-keys] [--asset-dir DIR] [--scene NAME] [--help]\n"
            "  --headless        run without a window\n"
            "  --autoplay        the built-in bot plays (headless: as fast as possible)\n"
            "  --frames N        stop after N frames (window: at a fixed 1/60 s per frame, no vsync)\n"
@@ -22,6 +22,7 @@ const char* UsageText() {
            "                    live objects, start-up time)\n"
            "  --dev-keys        enable the developer keys\n"
            "  --asset-dir DIR   read scenes and templates from DIR (default: this build's assets)\n"
+           "  --scene NAME      start in the named scene (\"Game\" or \"Shop\") instead of the first one\n"
            "window keys: drag with the mouse or a finger, or steer with the arrow keys (or A, D);\n"
            "             F11 or Alt+Enter fullscreen, Escape quits\n";
 }
@@ -81,6 +82,14 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             o.screenshot = v;
             if (o.screenshot.empty()) {
                 error = "--screenshot needs a file name";
+                return std::nullopt;
+            }
+        } else if (a == "--scene") {
+            const char* v = value("--scene");
+            if (!v) return std::nullopt;
+            o.scene = v;
+            if (o.scene.empty()) {
+                error = "--scene needs a scene name";
                 return std::nullopt;
             }
         } else if (a == "--asset-dir") {

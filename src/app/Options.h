@@ -18,6 +18,7 @@ struct Options {
     std::string dataDir;  // empty: the per-user data folder
     std::string screenshot;
     std::string assetDir;  // empty: the assets of this build
+    std::string scene;     // empty: the first scene of the build list
 };
 
 // Parses argv; on a bad command line returns nullopt and fills error with the reason.

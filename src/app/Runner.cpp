@@ -60,6 +60,22 @@ void PrepareEngine(platform::Engine& engine) {
     platform::RegisterSynthClips(engine.audio());
 }
 
+bool LoadFirstScene(platform::Engine& engine, const Options& options) {
+    int index = 0;
+    if (!options.scene.empty()) {
+        index = engine.scenes().IndexOf(options.scene);
+        if (index < 0) {
+            std::fprintf(stderr, "game: there is no scene named \"%s\"\n", options.scene.c_str());
+            return false;
+        }
+    }
+    if (!engine.scenes().LoadNow(index)) {
+        std::fprintf(stderr, "game: the first scene failed to load: %s\n", engine.scenes().fatalError().c_str());
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<AutoplayBot> MakeBot(platform::Engine& engine, const Options& options) {
     if (!options.autoplay) return nullptr;
     auto bot = std::make_unique<AutoplayBot>(engine, options.levels);
@@ -74,10 +90,7 @@ int RunHeadless(const Options& options) {
     const auto started = std::chrono::steady_clock::now();
     platform::Engine engine(PrepareEngineConfig(options));
     PrepareEngine(engine);
-    if (!engine.scenes().LoadNow(0)) {
-        std::fprintf(stderr, "game: the first scene failed to load: %s\n", engine.scenes().fatalError().c_str());
-        return 1;
-    }
+    if (!LoadFirstScene(engine, options)) return 1;
     std::unique_ptr<AutoplayBot> bot = MakeBot(engine, options);
     // Without the bot: the frames asked for (one by default). With it: until the levels are played, or
     // --frames as a cap; a bot that never finishes is stopped after ten minutes of game time per level.

@@ -20,6 +20,8 @@ int RunHeadless(const Options& options);
 platform::EngineConfig PrepareEngineConfig(const Options& options);
 // After it: the scene build list and the synthesised sound clips.
 void PrepareEngine(platform::Engine& engine);
+// Loads the first scene (or the one the options name); false with one line on standard error on failure.
+bool LoadFirstScene(platform::Engine& engine, const Options& options);
 // The autoplay bot when the options ask for it (null otherwise), printing one line per finished level.
 std::unique_ptr<AutoplayBot> MakeBot(platform::Engine& engine, const Options& options);
 

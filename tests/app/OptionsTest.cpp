@@ -25,10 +25,11 @@ TEST(OptionsTest, WindowRunsParse) {
     EXPECT_EQ(o->frames, 900);
     EXPECT_EQ(o->levels, 3);
 
-    o = Parse({"--asset-dir", "fixture/assets", "--dev-keys"}, error);
+    o = Parse({"--asset-dir", "fixture/assets", "--dev-keys", "--scene", "Shop"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_EQ(o->assetDir, "fixture/assets");
     EXPECT_TRUE(o->devKeys);
+    EXPECT_EQ(o->scene, "Shop");
 
     for (const char* help : {"--help", "-h"}) {
         o = Parse({help}, error);
@@ -50,6 +51,8 @@ TEST(OptionsTest, BadWindowOptionsAreRefusedWithTheReason) {
         {{"--frames", "-3"}, "whole number"},
         {{"--levels", "two"}, "whole number"},
         {{"--fullscreen"}, "unknown option"},
+        {{"--scene", ""}, "scene name"},
+        {{"--scene"}, "needs a value"},
     };
     for (const Case& c : cases) {
         std::string error;

@@ -240,6 +240,14 @@ AudioClip Explosion(std::string_view name) {
     return c.Finish(std::string(name), 0.9f);
 }
 
+// A flying enemy bursts in the air: shorter and brighter than the boss's blast, with a falling squeal.
+AudioClip FlyExplosion(std::string_view name) {
+    Clip c(name, 0.55f);
+    c.Add(NoiseBurst{0.0f, 0.5f, 0.8f, Env(0.002f, 0.12f, 0.06f), 6500.0f, 400.0f, 120.0f});
+    c.Add(Tone{0.0f, 0.35f, 620.0f, 160.0f, 0.25f, Env(0.003f, 0.12f, 0.05f), 0.3f});
+    return c.Finish(std::string(name), 0.8f);
+}
+
 AudioClip FinishFireworks(std::string_view name) {
     Clip c(name, 1.6f);
     Tone whistle{0.0f, 0.35f, 900.0f, 2400.0f, 0.15f, Env(0.02f, 0.0f, 0.05f)};
@@ -334,6 +342,7 @@ constexpr Recipe kRecipes[] = {
     {"GiftOpen", GiftOpen},
     {"EnemyDead", EnemyDead},
     {"Explosion", Explosion},
+    {"FlyExplosion", FlyExplosion},
     {"FinishFireworks", FinishFireworks},
     {"Crowd", Crowd},
     {"Upgrade", Upgrade},
