@@ -40,18 +40,23 @@ struct Game {
 };
 
 // One frame of level L in the running state, with the bot steering; the level restarts when it ends.
+// Every level is played as the fifth of its cycle, so the boss waits at its end (and the later levels
+// launch flying enemies too): the busiest kind of frame the game has.
 void BM_LevelFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     Game g;
-    g.engine->settings().SetInt("LEVEL", level);
+    auto stay = [&] {
+        g.engine->settings().SetInt("LEVEL", level);
+        g.engine->settings().SetInt("LEVELCOUNTER", 4);
+    };
+    stay();
     g.engine->scenes().LoadScene(0);
     g.engine->RunFrame(kFrame);
     game::AutoplayBot bot(*g.engine, 1 << 30);
     for (auto _ : state) {
         double elapsed = 0.0;
         for (;;) {
-            if (game::UIManager::gameState == game::GameState::MENU)
-                g.engine->settings().SetInt("LEVEL", level);  // stay on this level
+            if (game::UIManager::gameState == game::GameState::MENU) stay();  // stay on this level
             bot.BeforeFrame();
             const bool running = game::UIManager::IsGame();
             const auto t0 = std::chrono::steady_clock::now();
@@ -66,7 +71,7 @@ void BM_LevelFrame(benchmark::State& state) {
         state.SetIterationTime(elapsed);
     }
 }
-BENCHMARK(BM_LevelFrame)->DenseRange(0, 11)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrame)->DenseRange(0, 13)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Seven muzzles firing every 0.1 s, N enemies charging the squad and 100 items on the road.
 void BM_StressFrame(benchmark::State& state) {

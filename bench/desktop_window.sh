@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Desktop figures, measured in a real 540 x 960 window on a virtual X server with software GL:
-#   count draw_calls_max        the busiest frame's GL draw calls while the bot plays every authored level
+#   count draw_calls_max        the busiest frame's GL draw calls while the bot plays LEVELS levels (every
+#                               authored level, the pool past them, six themes, bosses and gift screens)
 #   ms frame_submit             median CPU time the renderer takes to build and submit a frame (the
 #                               simulation excluded), from the same run
 #   ms startup_first_frame      process start to the first presented frame, median of five cold starts,

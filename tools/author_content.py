@@ -114,8 +114,8 @@ def obj(name, pos=(0, 0, 0), comps=(), children=(), rot=None, scale=None, tag=No
     return o
 
 
-def material(colour, emission=0.0, name="m"):
-    m = {"name": name, "color": colour}
+def material(colour, emission=0.0, name=None):
+    m = {"name": name, "color": colour} if name else {"color": colour}
     if emission > 0:  # a glow of the material's own colour, at that strength
         c = colour.lstrip("#")
         m["emission"] = [round(int(c[i:i + 2], 16) / 255 * emission, 3) for i in (0, 2, 4)] + [1]
@@ -123,9 +123,9 @@ def material(colour, emission=0.0, name="m"):
 
 
 def mesh(kind, color, emission=0.0, extra=None):
-    mats = [material(color, emission, kind)]
+    mats = [material(color, emission)]
     if extra:
-        mats += [material(c, 0.0, kind) for c in extra]
+        mats += [material(c, 0.0) for c in extra]
     return {"type": "MeshRenderer", "mesh": kind, "materials": mats}
 
 
@@ -180,6 +180,12 @@ def effects():
         {"type": "ProjectileMover", "speed": 26, "hitOffset": 0.1, "destroyRange": 42,
          "hit": "effects/HitEffect", "flash": "effects/MuzzleFlash"},
         {"type": "Damage"}], scale=[0.6, 0.6, 1.4]))
+
+
+def coin_effects():
+    template("effects/FlyingCoin", obj("FlyingCoin", comps=[mesh("coin", "#ffd23f", 0.4),
+                                                            {"type": "Rotator", "rotationSpeed": [0, 360, 0]}], scale=0.6))
+    template("effects/CoinImage", ui("CoinImage", comps=[image("#ffd23f", "coin")], size=(44, 44)))
 
 
 def enemies():
@@ -678,25 +684,31 @@ def scenery_sets():
     for i, t in enumerate(THEMES):
         pieces = []
         kinds = t["scenery"]
-        for k in range(int(LEVEL_LENGTH // 12)):
-            z = 4 + k * 12
+        for k in range(int(LEVEL_LENGTH // 18)):
+            z = 4 + k * 18
             for side in (-1, 1):
                 kind, colour, scale = kinds[(k + (side > 0)) % len(kinds)]
                 x = side * (7.5 + ((k * 7 + (side > 0) * 3) % 4))
                 comps = [mesh(kind, colour, 0.35 if t["name"] == "night" else 0.0)]
                 if t["name"] == "night" and kind == "crystal":
                     comps.append({"type": "RotationAnimation", "rotation": 25})
-                pieces.append(obj(kind, pos=(x, 0, z + side * 3), rot=(0, (k * 47) % 360, 0), comps=comps,
-                                  scale=scale))
-        # Beside the road, a few pieces rise from the ground as the squad approaches.
-        for k in range(6):
-            z = 40 + k * 55
-            kind, colour, scale = kinds[k % len(kinds)]
+                # A quarter turn now and then, so the pieces of one kind do not all face the road alike.
+                pieces.append(obj(kind, pos=(x, 0, z + side * 4), rot=(0, 90, 0) if k % 3 == 1 else None,
+                                  comps=comps, scale=scale))
+        # Beside the road, a few pieces rise from the ground as the squad approaches; each shows one of
+        # the theme's two kinds, drawn when the level is built.
+        glow = 0.35 if t["name"] == "night" else 0.0
+        for k in range(4):
+            z = 40 + k * 80
             for side in (-1, 1):
+                rid = "Riser%d_%d_%d" % (i, k, side > 0)
+                variants = [obj("Variant", id="%s_%d" % (rid, v), comps=[mesh(kind, colour, glow)], scale=scale * 0.8)
+                            for v, (kind, colour, scale) in enumerate(kinds)]
                 pieces.append(obj("Riser", pos=(side * 5.6, -15, z + side * 6), comps=[
-                    mesh(kind, colour, 0.35 if t["name"] == "night" else 0.0),
-                    {"type": "UpAnimation", "onY": 0, "time": 0.35, "ease": "OutBack", "dropRange": 28}],
-                    scale=scale * 0.8))
+                    {"type": "UpAnimation", "onY": 0, "time": 0.35, "ease": "OutBack", "dropRange": 28},
+                    {"type": "DropAnimation"},
+                    {"type": "ItemSelector", "wallCubes": ["@%s_%d" % (rid, v) for v in range(len(kinds))]}],
+                    children=variants))
         sets.append(obj("Scenery_" + t["name"], id="Scenery%d" % i, children=pieces))
     # The ground on both sides of the road takes the theme's colour.
     ground_materials = [material(t["ground"], 0.0, "ground_" + t["name"]) for t in THEMES]
@@ -740,6 +752,7 @@ def squad():
 
 def game_scene(sequences, finish):
     menu = screen("MenuScreen", [
+        ui("MenuAnimator", (0, 0), [{"type": "UIAnimator"}], size=(10, 10)),
         coin_bar("Menu", "menuCoins"),
         label("Title", "小队冲锋", (0, 250), 72, (500, 120)),
         label("Subtitle", "拖动手指左右移动", (0, 180), 30, (500, 50), color="#dfe8f0"),
@@ -756,8 +769,8 @@ def game_scene(sequences, finish):
         upgrade_panel("guns", 133),
     ], "menuScreen")
     # The title slides back up when the run starts.
-    menu["children"][1]["components"].append(posanim((0, 250), (0, 900), (0, 250)))
-    menu["children"][1]["id"] = "Title"
+    menu["children"][2]["components"].append(posanim((0, 250), (0, 900), (0, 250)))
+    menu["children"][2]["id"] = "Title"
 
     game = screen("GameScreen", [
         coin_bar("Game", "gameCoins", "GameCoinIcon"),
@@ -788,6 +801,11 @@ def game_scene(sequences, finish):
                                   "time": 0.15, "ease": "OutQuad"},
                                  {"type": "ProgresBarColor", "Images": ["@ProgressFill"], "colors": per_theme("bar")}],
            size=(10, 10)),
+        # Coins that fly from the road to the counter, ready for whatever wants to send one.
+        ui("CoinFlight", (0, 0), [{"type": "CoinCollecting", "time": 6, "coin": "effects/FlyingCoin",
+                                   "target": "@GameCoinIcon"},
+                                  {"type": "Collectable_UI", "canvas": "@gameScreen", "coinSpwan": "effects/CoinImage",
+                                   "speed": 1}], size=(10, 10)),
     ], "gameScreen")
     levelcomplete = screen("LevelCompleteScreen", [
         coin_bar("LevelComplete", "levelCompleteCoins"),
@@ -974,6 +992,7 @@ def shop_scene():
 
 def main():
     effects()
+    coin_effects()
     enemies()
     flying_enemy()
     sequences, finish = levels()

@@ -365,6 +365,19 @@ TEST_F(GameSceneTest, TheGiftScreenPaysThreeChestsThenLeadsToTheLevelComplete) {
     EXPECT_EQ(GameEvents::Get("gift_series_closed"), 1);
     for (int chest : {1, 3, 4})
         EXPECT_FALSE(Find("GiftChest" + std::to_string(chest))->GetComponent<platform::Button>()->IsInteractable());
+    // The bonus gift pays once; another one costs a rewarded video.
+    Press("BonusGiftBox");
+    const int32_t bonus = UIManager::COINS - wallet;
+    EXPECT_GE(bonus, 50);
+    EXPECT_LT(bonus, 500);
+    Frames(1);
+    EXPECT_FALSE(Active("BonusGiftBox"));
+    ASSERT_TRUE(Active("BonusGiftAd"));
+    const int64_t videos = GameEvents::Get("adverts_watched");
+    Press("BonusGiftAd");
+    EXPECT_EQ(GameEvents::Get("adverts_watched"), videos + 1);
+    Frames(1);
+    EXPECT_TRUE(Active("BonusGiftBox")) << "the video re-arms the gift";
     Seconds(2.0f);
     Press("NextButton");
     Seconds(1.2f);

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # The game in a real window on a virtual X server, as a player sees it: the menu, a run in the middle of
-# a level with its HUD, the level-complete screen and the game-over screen, each taken as a screenshot by
-# the game and checked by window_png_check (built beside the game). Also the start without any display,
-# which plays one headless level instead. Exits 77 (skipped) only when xvfb-run is missing.
+# a level with its HUD, the level-complete screen and the game-over screen, the character shop, the gift
+# screen, a boss at the end of the road and two other themes, each taken as a screenshot by the game and
+# checked by window_png_check (built beside the game). Also the start without any display, which plays
+# one headless level instead. Exits 77 (skipped) only when xvfb-run is missing.
 set -u
 game="$1"
+dump="$2"
 check="$(dirname "$game")/window_png_check"
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 
@@ -15,7 +17,7 @@ if [ -z "${WINDOW_TEST_UNDER_XVFB:-}" ]; then
 fi
 
 dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
+trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$dir"/*.png "$KEEP_SHOTS"/; rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
 # A figure from a window_png_check line ("distinct=123 ink=0.01 ...") or from a stats JSON line.
 field() { grep -o "$1=[0-9.]*" <<<"$2" | head -n 1 | cut -d= -f2; }
@@ -25,10 +27,18 @@ entered() { grep -o "\[\"$1\",[0-9]*\]" <<<"$2" | head -n 1 | grep -o '[0-9]*'; 
 last_state() { grep -o '"states":\[.*\]\]' <<<"$1" | grep -o '\["[A-Z]*",[0-9]*\]' | tail -n 1 | cut -d'"' -f2; }
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
 
-# Runs the game in the window with a fresh data folder; the stats line lands in $stats.
+# Runs the game in the window with a fresh data folder (or, with $progress set, one holding that progress);
+# the stats line lands in $stats.
+progress=""
 run() {  # name args...
   local name=$1
   shift
+  rm -rf "$dir/data-$name"
+  if [ -n "$progress" ]; then
+    mkdir -p "$dir/data-$name"
+    # shellcheck disable=SC2086
+    "$dump" "$dir/data-$name/settings.db" $progress > /dev/null || fail "$name: cannot write the progress $progress"
+  fi
   "$game" --stats --data-dir "$dir/data-$name" "$@" > "$dir/$name.out" 2> "$dir/$name.err" \
     || fail "$name: exit status $? ($(grep -v '^info' "$dir/$name.err" | tail -n 3))"
   stats=$(tail -n 1 "$dir/$name.out")
@@ -97,6 +107,47 @@ shot over --autoplay --asset-dir "$dir/hard" --frames $(( lost + 60 ))
 differ complete over 0.1
 panel over
 
+# The character shop, straight from the command line: the shop's own backdrop, the free character on its
+# stand, the arrows and the wallet.
+shot shop --scene Shop --frames 60
+differ menu shop 0.3
+top=$("$check" stats "$dir/shop.png" 0 0.2 1 0.35)
+channel() { grep -o 'mean=[0-9.,]*' <<<"$1" | cut -d= -f2 | cut -d, -f"$2"; }  # 1 red, 2 green, 3 blue
+above "$(channel "$top" 3)" "$(( $(channel "$top" 1) + 40 ))" || fail "shop: not the shop's blue backdrop: $top"
+stand=$("$check" stats "$dir/shop.png" 0.3 0.4 0.7 0.75)
+above "$(field ink "$stand")" 0.1 || fail "shop: nothing on the stand: $stand"
+
+# A gift level (the fifth of a cycle): the boss stands at the end of the road, then the gift screen.
+giftlevel="LEVEL=4 LEVELCOUNTER=4 BULLETDAMAGE=5"
+progress=$giftlevel
+run giftlevel --autoplay --frames 2400
+started=$(entered GAME "$stats")
+gift=$(entered GIFT "$stats")
+[ -n "$started" ] && [ -n "$gift" ] || fail "giftlevel: the bot never reached the gift screen: $stats"
+near=$(( started + (gift - started) * 7 / 10 ))
+shot boss --autoplay --frames $near
+[ "$(last_state "$stats")" = GAME ] || fail "boss: not in the run: $stats"
+# The same moment of the same level on the fourth level of the cycle: a small group instead of the boss.
+progress="LEVEL=4 LEVELCOUNTER=3 BULLETDAMAGE=5"
+shot noboss --autoplay --frames $near
+differ boss noboss 0.003
+progress=$giftlevel
+shot giftscreen --autoplay --frames $(( gift + 200 ))
+[ "$(last_state "$stats")" = GIFT ] || fail "giftscreen: not on the gift screen: $stats"
+panel giftscreen
+chests=$("$check" stats "$dir/giftscreen.png" 0.1 0.25 0.9 0.55)
+above "$(field ink "$chests")" 0.15 || fail "giftscreen: no chests on the panel: $chests"
+
+# Two more themes in the middle of a run: the ground beside the road and the sky change colour.
+for theme in 1 3; do
+  progress="INDEXCOUNT=$theme LEVEL=$(( 5 * theme + 1 ))"
+  shot theme$theme --autoplay --frames 600
+  [ "$(last_state "$stats")" = GAME ] || fail "theme$theme: not in the run: $stats"
+  differ run theme$theme 0.25
+done
+differ theme1 theme3 0.25
+progress=""
+
 # Without any display the game says so once and plays one headless level instead; a screenshot cannot
 # be taken then. No sound of the catalogue is missing.
 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --data-dir "$dir/data-nodisplay" > "$dir/nd.out" 2> "$dir/nd.err" \
@@ -108,4 +159,5 @@ grep -q '"levels_completed":1' "$dir/nd.out" || fail "no display: no report"
 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --screenshot "$dir/x.png" --data-dir "$dir/data-nodisplay" > /dev/null 2>&1
 [ $? -eq 1 ] || fail "no display: a screenshot request must fail"
 
-echo "window: menu, run, level complete (frame $((won + 60))) and game over (frame $((lost + 60))) checked"
+echo "window: menu, run, level complete (frame $((won + 60))), game over (frame $((lost + 60))), shop, boss," \
+  "gift screen and two themes checked"
