@@ -133,11 +133,12 @@ TEST_F(GameSceneTest, TheShippedGrowthCapsAreReachedExactlyAndPassedOnce) {
         EXPECT_EQ(c.cap % c.step, 0) << c.key << ": growth from 0 must land on the cap itself";
         store().SetInt(c.key, c.cap);
     }
-    store().SetInt("LEVELCOUNTER", d->changeAfterLevel);
+    const int32_t lastOfCycle = d->changeAfterLevel;  // read before the reloads free the component
+    store().SetInt("LEVELCOUNTER", lastOfCycle);
     LoadGame();
     UIManager::instance->SetLevelComplete();  // the last level of the cycle
     for (const Cap& c : caps) EXPECT_EQ(store().GetInt(c.key), c.cap + c.step) << c.key << " at its cap still grows";
-    store().SetInt("LEVELCOUNTER", d->changeAfterLevel);
+    store().SetInt("LEVELCOUNTER", lastOfCycle);
     LoadGame();
     UIManager::instance->SetLevelComplete();
     for (const Cap& c : caps) EXPECT_EQ(store().GetInt(c.key), c.cap + c.step) << c.key << " above its cap stops";
