@@ -263,7 +263,9 @@ private:
         nlohmann::json j = stats_.Json();
         j["startup_ms"] = startupMs_;
         j["first_present_unix_ms"] = firstPresentUnixMs_;
-        j["vsync"] = window_.vsync();
+        // Whether the swap really waited for the display: a driver can accept vsync and still return at
+        // once, and then the pacer keeps the time instead.
+        j["vsync"] = window_.vsync() && !pacer_.limiting();
         const glm::ivec2 d = window_.DrawableSize();
         j["drawable"] = {d.x, d.y};
         if (bot_) {

@@ -9,7 +9,8 @@ namespace game {
 
 const char* UsageText() {
     return "usage: game [--headless] [--autoplay] [--frames N] [--levels N] [--seed S] [--data-dir DIR]\n"
-           "            [--screenshot FILE] [--stats] [--dev-keys] [--asset-dir DIR] [--scene NAME] [--help]\n"
+           "            [--screenshot FILE] [--stats] [--dev-keys] [--asset-dir DIR] [--scene NAME] [--verbose]\n"
+           "            [--help]\n"
            "  --headless        run without a window\n"
            "  --autoplay        the built-in bot plays (headless: as fast as possible)\n"
            "  --frames N        stop after N frames (window: at a fixed 1/60 s per frame, no vsync)\n"
@@ -21,6 +22,7 @@ const char* UsageText() {
            "  --stats           print per-frame figures at exit (window: frame time, draw calls,\n"
            "                    live objects, start-up time)\n"
            "  --dev-keys        enable the developer keys\n"
+           "  --verbose         also log the debug lines (each haptic tap, for one)\n"
            "  --asset-dir DIR   read scenes and templates from DIR (default: this build's assets)\n"
            "  --scene NAME      start in the named scene (\"Game\" or \"Shop\") instead of the first one\n"
            "window keys: drag with the mouse or a finger, or steer with the arrow keys (or A, D);\n"
@@ -56,6 +58,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             o.stats = true;
         } else if (a == "--dev-keys") {
             o.devKeys = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--frames" || a == "--levels") {
             const char* v = value(a.data());
             int n = 0;

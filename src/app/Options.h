@@ -12,6 +12,7 @@ struct Options {
     bool autoplay = false;
     bool stats = false;
     bool devKeys = false;
+    bool verbose = false;  // debug lines on stderr too
     int frames = -1;  // -1: run until quit (window) or until the levels are played (autoplay)
     int levels = 1;
     uint64_t seed = 1;

@@ -46,6 +46,7 @@ nlohmann::json BuildReport(platform::Engine& engine, int levelsCompleted, int le
 
 platform::EngineConfig PrepareEngineConfig(const Options& options) {
     DevKeys::SetEnabled(DevKeys::Enabled() || options.devKeys);
+    platform::Log::SetVerbose(options.verbose);
     RegisterGameTypes();
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     platform::EngineConfig config;

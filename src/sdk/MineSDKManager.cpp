@@ -59,7 +59,8 @@ void MineSDKManager::ShowHiddenVideo(const std::function<void()>& action) {
 
 void MineSDKManager::Shock(HapticKind kind) {
     if (!ShockButton::state) return;
-    platform::Log::Info(std::string("震动") + HapticKindName(kind));
+    // One line per bullet hit: chatter that only a developer asks for (--verbose).
+    platform::Log::Debug(std::string("震动") + HapticKindName(kind));
     if (platform::Engine* engine = platform::Engine::CurrentOrNull())
         engine->haptics().Play(static_cast<int>(kind));
 }

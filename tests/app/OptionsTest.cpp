@@ -25,8 +25,9 @@ TEST(OptionsTest, WindowRunsParse) {
     EXPECT_EQ(o->frames, 900);
     EXPECT_EQ(o->levels, 3);
 
-    o = Parse({"--asset-dir", "fixture/assets", "--dev-keys", "--scene", "Shop"}, error);
+    o = Parse({"--asset-dir", "fixture/assets", "--dev-keys", "--scene", "Shop", "--verbose"}, error);
     ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->verbose);
     EXPECT_EQ(o->assetDir, "fixture/assets");
     EXPECT_TRUE(o->devKeys);
     EXPECT_EQ(o->scene, "Shop");

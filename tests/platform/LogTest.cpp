@@ -20,6 +20,19 @@ TEST(LogTest, DefaultSinkWritesPrefixedLinesToStderrAndNothingToStdout) {
     EXPECT_EQ(out, "");
 }
 
+TEST(LogTest, DebugLinesReachStderrOnlyWhenVerboseButCapturesAlways) {
+    testing::internal::CaptureStderr();
+    Log::Debug("a hit");
+    Log::SetVerbose(true);
+    Log::Debug("another hit");
+    Log::SetVerbose(false);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "debug: another hit\n");
+    LogCapture capture;
+    Log::Debug("captured");
+    ASSERT_EQ(capture.Lines().size(), 1u);
+    EXPECT_EQ(capture.Lines()[0].level, LogLevel::Debug);
+}
+
 TEST(LogTest, SetSinkReturnsThePreviousSinkAndEmptyRestoresTheDefault) {
     std::vector<std::string> first, second;
     LogSink previous = Log::SetSink([&](LogLevel, std::string_view line) { first.emplace_back(line); });

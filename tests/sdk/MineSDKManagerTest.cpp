@@ -40,7 +40,7 @@ TEST_F(MineSDKManagerTest, ShockLogsAndVibratesOnlyWhenVibrationIsOn) {
         platform::LogCapture log;
         MineSDKManager::Instance().Shock(c.kind);
         ASSERT_EQ(log.Lines().size(), 1u);
-        EXPECT_EQ(log.Lines()[0].level, platform::LogLevel::Info);
+        EXPECT_EQ(log.Lines()[0].level, platform::LogLevel::Debug) << "one line per hit: not for a player's log";
         EXPECT_EQ(log.Lines()[0].text, c.line);
         EXPECT_EQ(haptics().Played(), std::vector<int>{static_cast<int>(c.kind)});
     }

@@ -1,5 +1,6 @@
 #include "platform/log/Log.h"
 
+#include <atomic>
 #include <cstdio>
 #include <utility>
 
@@ -10,6 +11,7 @@ namespace {
 struct LogState {
     std::mutex mutex;
     LogSink sink = &Log::WriteToStderr;
+    std::atomic<bool> verbose{false};
 };
 
 // Never destroyed: objects with static storage may still log while the process shuts down.
@@ -33,8 +35,12 @@ LogSink Log::SetSink(LogSink sink) {
     return std::exchange(state.sink, std::move(sink));
 }
 
+void Log::SetVerbose(bool on) { State().verbose = on; }
+bool Log::Verbose() { return State().verbose; }
+
 void Log::WriteToStderr(LogLevel level, std::string_view line) {
-    std::string text = level == LogLevel::Error ? "error: " : "info: ";
+    if (level == LogLevel::Debug && !Verbose()) return;
+    std::string text = level == LogLevel::Error ? "error: " : level == LogLevel::Debug ? "debug: " : "info: ";
     text.append(line);
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -1,8 +1,11 @@
 #pragma once
-// The engine's log: two levels (info and error), one UTF-8 line per call.
+// The engine's log: info and error, plus debug for chatter (a line per bullet hit) that only a developer
+// asks for; one UTF-8 line per call.
 //
 // Every subsystem reports through Log::Info and Log::Error; the default sink writes "info: <line>" or
-// "error: <line>" to stderr, because stdout carries the game's machine-readable report. The sink can be
+// "error: <line>" to stderr, because stdout carries the game's machine-readable report. Debug lines
+// ("debug: <line>") reach the default sink only while verbose is on (the game's --verbose); captures see
+// them always. The sink can be
 // replaced (the desktop runner, a phone's system log, tests); calls may come from any thread and are
 // serialised by one mutex, so a sink never runs twice at once. A sink must not log itself.
 //
@@ -19,7 +22,7 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Error };
+enum class LogLevel { Info, Error, Debug };
 
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 
@@ -27,13 +30,17 @@ class Log {
 public:
     static void Info(std::string_view line) { Write(LogLevel::Info, line); }
     static void Error(std::string_view line) { Write(LogLevel::Error, line); }
+    static void Debug(std::string_view line) { Write(LogLevel::Debug, line); }
     static void Write(LogLevel level, std::string_view line);
 
     // Installs a sink and returns the one it replaces. An empty function restores the default sink.
     static LogSink SetSink(LogSink sink);
 
-    // The default sink: "info: " or "error: " plus the line and a newline, in one write to stderr.
+    // The default sink: "info: ", "error: " or "debug: " plus the line and a newline, in one write to
+    // stderr; debug lines only while verbose.
     static void WriteToStderr(LogLevel level, std::string_view line);
+    static void SetVerbose(bool on);
+    static bool Verbose();
 };
 
 struct LogLine {
