@@ -4,6 +4,8 @@
 #                               authored level, the pool past them, six themes, bosses and gift screens)
 #   ms frame_submit             median CPU time the renderer takes to build and submit a frame (the
 #                               simulation excluded), from the same run
+#   ms frame_max_after_first_second  the longest frame of that run once its first second is over: a
+#                               hitch a player would see (new glyphs, a scene load)
 #   ms startup_first_frame      process start to the first presented frame, median of five cold starts,
 #                               timed from outside the process (exec and dynamic linking included)
 # Usage: bench/desktop_window.sh BIN_DIR [LEVELS]. Prints one "kind name value" line per figure, or
@@ -11,7 +13,7 @@
 set -u
 bin="$1"
 levels="${2:-12}"
-figures=("count draw_calls_max" "ms frame_submit" "ms startup_first_frame")
+figures=("count draw_calls_max" "ms frame_submit" "ms frame_max_after_first_second" "ms startup_first_frame")
 missing() { for f in "${figures[@]}"; do echo "$f missing"; done; exit 0; }
 
 if [ -z "${DESKTOP_BENCH_UNDER_XVFB:-}" ]; then
@@ -31,11 +33,17 @@ if "$bin/game" --autoplay --levels "$levels" --frames $((levels * 6000)) --stats
   stats=$(tail -n 1 "$dir/all.out")
   draw=$(json draw_calls "$stats" max)
   submit=$(json submit_ms "$stats" median)
+  hitch=$(scalar frame_max_after_first_second "$stats")
 else
   echo "desktop_window: the autoplay run failed: $(tail -n 3 "$dir/all.err")" >&2
 fi
 if [ -n "${draw:-}" ]; then printf 'count draw_calls_max %.0f\n' "$draw"; else echo "count draw_calls_max missing"; fi
 if [ -n "${submit:-}" ]; then printf 'ms frame_submit %.3f\n' "$submit"; else echo "ms frame_submit missing"; fi
+if [ -n "${hitch:-}" ]; then
+  printf 'ms frame_max_after_first_second %.1f\n' "$hitch"
+else
+  echo "ms frame_max_after_first_second missing"
+fi
 
 # Cold starts to the first presented frame, each with a fresh data folder.
 starts=()

@@ -169,9 +169,9 @@ def effects():
     template("effects/MuzzleFlash", obj("MuzzleFlash", comps=[particles(0.15, "#fff2a8", 4, 1.0, 0.3, play=True,
                                                                         lifetime=0.12, gravity=0)]))
     template("effects/TextBonus", obj("TextBonus", comps=[
-        world_text("+0", 0.9, "#ffd23f"),
-        {"type": "TextBonus", "coinText": "@TextBonus", "scaleFactor": [1.4, 1.4, 1.4], "scaleTime": 0.3,
-         "ease": "OutBack", "positionOnY": 3.5, "posTime": 1.0, "scale2Factor": [0, 0, 0],
+        world_text("+0", 0.5, "#ffd23f"),
+        {"type": "TextBonus", "coinText": "@TextBonus", "scaleFactor": [1.3, 1.3, 1.3], "scaleTime": 0.3,
+         "ease": "OutBack", "positionOnY": 2.6, "posTime": 1.0, "scale2Factor": [0, 0, 0],
          "scale2Time": 0.6, "ease2": "InBack"}]))
     template("Bullet", obj("Bullet", layer=BULLETS, comps=[
         mesh("sphere", "#ffe14d", 0.8),
@@ -350,9 +350,14 @@ def chunk_doors(random_pair, left=None, right=None):
 
 def chunk_stop():
     name = "chunks/StopBarrier"
+    # A cease-fire line painted across the road, with its sign: past it the squad holds its fire.
     barrier = obj("StopBarrier", pos=(0, 0, 15), layer=GATES, comps=[
         box((ROAD_WIDTH, 2, 0.5), (0, 1, 0)), {"type": "StopBullets"}], children=[
-        obj("Bar", pos=(0, 1, 0), comps=[mesh("box", "#e8413a", 0.4)], scale=[ROAD_WIDTH, 0.3, 0.3])])
+        obj("Line", pos=(0, 0.02, 0), comps=[mesh("box", "#e8413a", 0.35)], scale=[ROAD_WIDTH, 0.04, 0.6]),
+        obj("LineEdge", pos=(0, 0.03, -0.45), comps=[mesh("box", "#ffffff")], scale=[ROAD_WIDTH, 0.04, 0.15]),
+        obj("PostLeft", pos=(-ROAD_WIDTH / 2 - 0.3, 1.1, 0), comps=[mesh("cylinder", "#f2f2f2")], scale=[0.15, 1.1, 0.15]),
+        obj("PostRight", pos=(ROAD_WIDTH / 2 + 0.3, 1.1, 0), comps=[mesh("cylinder", "#f2f2f2")], scale=[0.15, 1.1, 0.15]),
+        obj("Sign", pos=(0, 2.2, 0), comps=[world_text("停火线", 1.0, "#ff5a5a")])])
     template(name, road_base("Stop", extra=[barrier]))
     return name
 
@@ -545,6 +550,11 @@ def button(*calls):
     return {"type": "Button", "onClick": list(calls)}
 
 
+# Enter and Space press the main control of the screen shown (lower priority numbers answer first).
+def keys(priority=0):
+    return {"type": "KeyShortcut", "keys": ["Return", "Space"], "priority": priority}
+
+
 def label(name, t, pos, size=36, box_=(400, 60), color="#ffffff", id=None):
     return ui(name, pos, [text(t, size, color)], size=box_, id=id)
 
@@ -654,7 +664,8 @@ def upgrade_panel(kind, x):
 def gift_chest(i, x, y):
     """A chest of the gift screen: the closed box wiggling in its glow, and the coins it reveals."""
     n = "GiftChest%d" % i
-    return ui(n, (x, y), [image("#00000000", "panel"), button(call("RewardedDone", "GiftItem", "@" + n)),
+    # With the keyboard, Enter opens the chests one after another (after the way on, which comes later).
+    return ui(n, (x, y), [image("#00000000", "panel"), button(call("RewardedDone", "GiftItem", "@" + n)), keys(i),
                           {"type": "GiftItem", "reward": "@%sReward" % n, "specialBox": "@%sBox" % n,
                            "effect": "@%sGlow" % n, "rewardText": "@%sAmount" % n, "pTS": "@GiftBurst%d" % i}], [
         ui(n + "Glow", (0, 0), [image("#fff3a0", "glow")], size=(150, 150), id=n + "Glow"),
@@ -675,6 +686,9 @@ def sound(name, clip=None, t="Sound", volume=1.0, pitch=1.0):
 GAME_SOUNDS = ["Key", "Bonus", "GiftOpen", "EnemyDead", "Explosion", "FlyExplosion", "FinishFireworks", "Crowd",
                "Upgrade", "Gift", "Door", "Start", "LevelComplete", "GameOver"]
 SHOP_SOUNDS = ["Key", "Bonus"]
+# The two loops: quieter than the effects, governed by the music mute and the sound toggle.
+MUSIC = [dict(sound("MenuMusic", t="Music", volume=0.35), loop=True),
+         dict(sound("RunMusic", t="Music", volume=0.35), loop=True)]
 
 
 def scenery_sets():
@@ -726,7 +740,7 @@ def scenery_sets():
 
 def squad():
     muzzles = [obj("ShootPoint%d" % (i + 1), pos=(x, 1.0, 0.9))
-               for i, x in enumerate([0.0, -0.22, 0.22, -0.44, 0.44, -0.66, 0.66])]
+               for i, x in enumerate([0.0, -0.27, 0.27, -0.53, 0.53, -0.8, 0.8])]
     members = []
     for m in range(8):
         models = [obj("Model%s" % c["name"], id="M%d_%d" % (m, j), comps=[mesh(c["mesh"], c["colour"])])
@@ -759,7 +773,7 @@ def game_scene(sequences, finish):
         ui("LevelDots", (0, 95), children=[level_counter(i, -140 + (i - 1) * 70) for i in range(1, 6)],
            size=(400, 60)),
         btn("StartButton", "开始游戏", (0, -215), [call("SetGame"), call("PositionOut", "PositionAnimation", "@Title")],
-            extra=[]),
+            extra=[keys()]),
         btn("SettingsButton", "设置", (200, 345), [call("SetSettings")], color="#3f7fbf", box_=(110, 60), font=32),
         ui("ShopButton", (-195, 345), [image("#ff8a2f", "button"), button(call("OpenShop", "ShopBtn", "@ShopButton")),
                                        {"type": "ShopBtn"}], [
@@ -826,7 +840,7 @@ def game_scene(sequences, finish):
                                       button(call("BtnOnClick", "ClaimButton", "@ClaimButton")),
                                       {"type": "ClaimButton", "levelDone": "@LevelDone",
                                        "btnText": "@ClaimLabel", "toggle": "@ClaimToggle"},
-                                      posanim((0, -270), (0, -900), (0, -900))],
+                                      posanim((0, -270), (0, -900), (0, -900)), keys()],
            [label("ClaimLabel", "普通收集", (0, 0), 40, (320, 90), id="ClaimLabel")], size=(320, 90)),
     ], "levelCompleteScreen")
     gameover = screen("GameOverScreen", [
@@ -839,7 +853,7 @@ def game_scene(sequences, finish):
         ], size=(420, 220)),
         ui("GameLose", (0, 0), [{"type": "GameLose", "coinsText": "@LostCoins"}], size=(10, 10)),
         ui("Retry Btn", (0, -900), [image("#ff8a2f", "button"), button(call("RetryButtonCallback")),
-                                    posanim((0, -260), (0, -900), (0, -900))],
+                                    posanim((0, -260), (0, -900), (0, -900)), keys()],
            [label("RetryLabel", "重试", (0, 0), 44, (300, 90))], size=(300, 90)),
     ], "gameOverScreen")
     settings = screen("SettingsScreen", [
@@ -855,7 +869,8 @@ def game_scene(sequences, finish):
                                          {"type": "ShockButton", "image": "@ShockToggle",
                                           "shockOnSprite": "shock_on", "shockOffSprite": "shock_off"}],
                [label("ShockLabel", "振动", (0, -70), 28, (120, 40))], size=(100, 100)),
-            btn("CloseButton", "关闭", (0, -140), [call("CloseSettings")], color="#ff5a5a", box_=(220, 80)),
+            btn("CloseButton", "关闭", (0, -140), [call("CloseSettings")], color="#ff5a5a", box_=(220, 80),
+                extra=[keys()]),
         ], size=(440, 420)),
     ], "settingsScreen")
 
@@ -887,7 +902,7 @@ def game_scene(sequences, finish):
             label("GiftHint", "选择三个宝箱", (0, 225), 28, (400, 40), color="#dfe8f0"),
         ] + chests + [bonus_gift,
                       ui("NextButton", (0, -275), [image("#2fbf4f", "button"), button(call("ContinueButtonCallback")),
-                                                   {"type": "BtnAnimation", "ease": "OutBack"}],
+                                                   {"type": "BtnAnimation", "ease": "OutBack"}, keys()],
                          [label("NextButtonLabel", "继续", (0, 0), 40, (240, 80))], size=(240, 80), id="NextButton")],
            size=(500, 660)),
     ], "giftScreen")
@@ -896,7 +911,7 @@ def game_scene(sequences, finish):
               "components": [{"type": "Canvas", "referenceWidth": 540, "referenceHeight": 960}, rect((540, 960))],
               "children": [menu, game, levelcomplete, gameover, settings, gift]}
 
-    catalogue = [sound(n) for n in GAME_SOUNDS] + [sound("Shoot", volume=0.5)]
+    catalogue = [sound(n) for n in GAME_SOUNDS] + [sound("Shoot", volume=0.5)] + MUSIC
     # Bursts for the gift chests, in front of the camera, where the chests sit on screen.
     bursts = [obj("GiftBurst%d" % (i + 1), id="GiftBurst%d" % (i + 1), pos=(x * 1.6, y * 1.6, 9),
                   comps=[particles(0.6, "#ffd23f", 40, 5.0, 0.18, lifetime=0.7, gravity=0.6, spread=180)])
@@ -921,7 +936,8 @@ def game_scene(sequences, finish):
              "smoothing": 8},
             {"type": "BackgroundAndFog", "camColors": per_theme("sky")}], children=bursts),
         obj("Directional Light", rot=(50, -30, 0), comps=[{"type": "Light", "intensity": 1.0}]),
-        obj("Audio_Manager", comps=[{"type": "Audio_Manager", "sounds": catalogue}]),
+        obj("Audio_Manager", comps=[{"type": "Audio_Manager", "sounds": catalogue},
+                                    {"type": "MusicPlayer", "menuMusic": "MenuMusic", "runMusic": "RunMusic"}]),
         obj("SlideInput", comps=[{"type": "SlideInput", "slideCoefficient": [1, 1],
                                   "onMouseDown": [call("StoreClickedPosition", "PlayerController", "@Player")],
                                   "onMouseDrag": [call("GetSlideValue", "PlayerController", "@Player")]}]),
@@ -981,7 +997,8 @@ def shop_scene():
         obj("Main Camera", pos=(0, 2.6, -7.5), rot=(10, 0, 0), tag="MainCamera", comps=[
             {"type": "Camera", "fieldOfView": 50, "backgroundColor": "#3a4a8a", "farClip": 100}]),
         obj("Directional Light", rot=(40, -25, 0), comps=[{"type": "Light", "intensity": 1.1}]),
-        obj("Audio_Manager", comps=[{"type": "Audio_Manager", "sounds": [sound(n) for n in SHOP_SOUNDS]}]),
+        obj("Audio_Manager", comps=[{"type": "Audio_Manager", "sounds": [sound(n) for n in SHOP_SOUNDS] + [
+            dict(MUSIC[0], playOnStart=True)]}]),
         obj("Floor", pos=(0, -0.3, 6), comps=[mesh("plane", "#28366e")], scale=[3, 1, 3]),
         stand,
         shop,

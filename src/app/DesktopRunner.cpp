@@ -17,6 +17,7 @@
 #include "core/UIManager.h"
 #include "platform/Engine.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipSynth.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
@@ -58,6 +59,13 @@ class FrameStats {
 public:
     void Add(double frameMs, const platform::sdl::Renderer::RenderStats& r, size_t liveObjects) {
         frameMs_.push_back(frameMs);
+        // The first second (the first frames rasterise what every screen shows) apart, the longest frame:
+        // a hitch a player would see mid-game.
+        if (elapsedMs_ >= 1000.0 && frameMs > maxAfterFirstSecond_) {
+            maxAfterFirstSecond_ = frameMs;
+            maxFrameIndex_ = static_cast<long>(frameMs_.size());
+        }
+        elapsedMs_ += frameMs;
         submitMs_.push_back(r.cpuMs);
         drawCalls_.push_back(r.drawCalls);
         instances_.push_back(r.instances);
@@ -67,6 +75,8 @@ public:
 
     nlohmann::json Json() const {
         return {{"frames", frameMs_.size()},       {"frame_ms", Summary(frameMs_)},
+                {"frame_max_after_first_second", maxAfterFirstSecond_},
+                {"frame_max_after_first_second_at", maxFrameIndex_},
                 {"submit_ms", Summary(submitMs_)}, {"draw_calls", Summary(drawCalls_)},
                 {"instances", Summary(instances_)}, {"live_objects", Summary(live_)},
                 {"states", states_}};
@@ -79,6 +89,9 @@ public:
 
 private:
     std::vector<double> frameMs_, submitMs_, drawCalls_, instances_, live_;
+    double elapsedMs_ = 0.0;
+    double maxAfterFirstSecond_ = 0.0;
+    long maxFrameIndex_ = 0;
     nlohmann::json states_ = nlohmann::json::array();
 };
 
@@ -232,6 +245,13 @@ private:
 
         // A scripted autoplay ends when its levels are played, or at the frame count if that comes first.
         const bool finalFrame = (lastFrame_ >= 0 && frame_ >= lastFrame_) || (scripted_ && bot_ && bot_->Done());
+        // A frame that switched scenes drew nothing: the last one drawn stays on screen (and a picture
+        // asked for at that frame waits for the next one drawn).
+        const bool drawn = engine_.renderedLastFrame();
+        if (!drawn) {
+            if (finalFrame && lastFrame_ >= 0) ++lastFrame_;
+            return !finalFrame || !options_.screenshot.empty();
+        }
         if (finalFrame && !options_.screenshot.empty()) {
             if (WriteScreenshot(renderer_, window_.DrawableSize(), options_.screenshot))
                 screenshotTaken_ = true;
@@ -323,6 +343,7 @@ int NoDisplay(const Options& options, const std::string& reason) {
 }  // namespace
 
 int RunDesktop(const Options& options, Clock::time_point started) {
+    platform::StartSynthClips();  // rendered while the window and GL start
     platform::sdl::WindowConfig windowConfig;
     windowConfig.vsync = !DesktopSession::IsScripted(options);
     std::string error;

@@ -1,5 +1,7 @@
 #include "core/UIManager.h"
 
+#include <algorithm>
+
 #include "core/DevKeys.h"
 #include "core/GameEvents.h"
 #include "core/ProgressStore.h"
@@ -16,6 +18,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/time/Scheduler.h"
+#include "platform/time/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -98,6 +101,10 @@ void UIManager::Start() {
 void UIManager::Update() {
     if (DevKeys::Enabled()) RunDeveloperKeys();
     FixingVariables();
+    if (platform::CanvasGroup* screen = settling_.Get(); screen && engine().time().time >= settleUntil_) {
+        screen->interactable = true;
+        settling_.Reset();
+    }
 }
 
 void UIManager::OnDestroy() {
@@ -133,6 +140,15 @@ void UIManager::RunDeveloperKeys() {
 void UIManager::ShowState(GameState state, platform::CanvasGroup* screen) {
     gameState = state;
     Utils::HideAllCGs(canvases, screen);
+    // Shown at once, but taking presses only once it has settled (Update hands them over).
+    settling_ = screen;
+    settleUntil_ = engine().time().time;
+    if (screen) screen->interactable = false;
+    SettleFor(kSettleSeconds);
+}
+
+void UIManager::SettleFor(float seconds) {
+    settleUntil_ = std::max(settleUntil_, engine().time().time + seconds);
 }
 
 void UIManager::PlaySound(const std::string& name) {
@@ -153,13 +169,19 @@ T* FindAnimation(platform::Scene& scene, const char* objectName) {
 }  // namespace
 
 void UIManager::PositionCome(const char* objectName) {
-    if (auto* a = FindAnimation<PositionAnimation>(engine().scene(), objectName)) a->PositionCome();
+    if (auto* a = FindAnimation<PositionAnimation>(engine().scene(), objectName)) {
+        a->PositionCome();
+        SettleFor(a->timeCome);
+    }
 }
 void UIManager::ContinueBtn(const char* objectName) {
     if (auto* a = FindAnimation<PositionAnimation>(engine().scene(), objectName)) a->ContinueBtn();
 }
 void UIManager::PopupOpen(const char* objectName) {
-    if (auto* a = FindAnimation<PopUpAnimations>(engine().scene(), objectName)) a->PopupOpen();
+    if (auto* a = FindAnimation<PopUpAnimations>(engine().scene(), objectName)) {
+        a->PopupOpen();
+        SettleFor(PopUpAnimations::kOpenSeconds);
+    }
 }
 void UIManager::PopupClose(const char* objectName) {
     if (auto* a = FindAnimation<PopUpAnimations>(engine().scene(), objectName)) a->PopupClose();

@@ -5,6 +5,10 @@
 //
 // The state, the coin total and the lists are static so they survive the scene reload that starts every
 // level; the screens and labels belong to the scene and are wired in the scene document.
+//
+// A screen takes presses only once it has settled: kSettleSeconds after it appears, or when its pop-in
+// and slide-in animations have ended if they take longer. Taps meant for the screen before (the finish,
+// a lost run) then never land on the one that replaces it.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,6 +45,8 @@ using OnRetryButtonPressed = HandlerList<>;
 
 class UIManager final : public platform::Component {
 public:
+    static constexpr float kSettleSeconds = 0.3f;
+
     // Process-wide state.
     static inline GameState gameState = GameState::MENU;
     static inline int32_t COINS = 0;
@@ -114,8 +120,12 @@ private:
     void PopupOpen(const char* objectName);
     void PopupClose(const char* objectName);
     void PlaySound(const std::string& name);
+    // Keeps the screen just shown from taking presses until its pop-in has ended.
+    void SettleFor(float seconds);
 
     bool levelCompletePending_ = false;  // the gift screen's continue has scheduled the switch
+    platform::Handle<platform::CanvasGroup> settling_;  // shown, not yet taking presses
+    float settleUntil_ = 0.0f;                          // game time
 };
 
 }  // namespace game

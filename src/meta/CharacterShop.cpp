@@ -9,7 +9,9 @@
 #include "core/Utils.h"
 #include "core/WrapMath.h"
 #include "meta/Audio_Manager.h"
+#include "platform/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/ui/UISystem.h"
 
 namespace game {
 
@@ -62,6 +64,8 @@ void CharacterShop::ShowWallet() {
 }
 
 void CharacterShop::Start() {
+    engine().ui().PrepareText(kUseLabel);
+    engine().ui().PrepareText(kInUseLabel);
     const std::string where = "CharacterShop on \"" + gameObject()->name + "\": ";
     if (characters.empty() || charTypes.size() != characters.size())
         Log::Error(where + std::to_string(characters.size()) + " characters and " + std::to_string(charTypes.size()) +

@@ -3,10 +3,12 @@
 #include "core/ProgressStore.h"
 #include "core/UIManager.h"
 #include "meta/LevelDone.h"
+#include "platform/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UISystem.h"
 #include "sdk/MineSDKManager.h"
 
 namespace game {
@@ -24,6 +26,8 @@ void ClaimButton::SetLabel(bool doubled) {
 }
 
 void ClaimButton::Start() {
+    engine().ui().PrepareText(kPlainLabel);
+    engine().ui().PrepareText(kDoubleLabel);
     if (!levelDone)
         platform::Log::Error("ClaimButton on \"" + gameObject()->name + "\": no levelDone set; claims pay nothing");
     // From the fourth level on, the doubled claim is offered first.

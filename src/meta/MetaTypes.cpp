@@ -15,6 +15,7 @@
 #include "meta/GunsUpgradeSys.h"
 #include "meta/ItemSelector.h"
 #include "meta/LevelDone.h"
+#include "meta/MusicPlayer.h"
 #include "meta/RewardedAction.h"
 #include "meta/ShockButton.h"
 #include "meta/ShopBtn.h"
@@ -26,6 +27,7 @@ namespace game {
 void RegisterMetaTypes() {
     auto& r = platform::TypeRegistry::Get();
     r.Register<Audio_Manager>("Audio_Manager");
+    r.Register<MusicPlayer>("MusicPlayer");
     r.Register<LevelDone>("LevelDone");
     r.Register<ClaimButton>("ClaimButton");
     r.Register<GameLose>("GameLose");

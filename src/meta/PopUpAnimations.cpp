@@ -7,7 +7,7 @@ namespace game {
 
 void PopUpAnimations::Start() { transform()->SetLocalScale(glm::vec3(0.0f)); }
 
-void PopUpAnimations::PopupOpen() { ui_tweens::ScaleIn(gameObject(), 0.8f, ease); }
+void PopUpAnimations::PopupOpen() { ui_tweens::ScaleIn(gameObject(), kOpenSeconds, ease); }
 
 void PopUpAnimations::PopupClose() { ui_tweens::ScaleOut(gameObject()); }
 

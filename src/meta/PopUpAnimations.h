@@ -8,6 +8,8 @@ namespace game {
 
 class PopUpAnimations final : public platform::Component {
 public:
+    static constexpr float kOpenSeconds = 0.8f;
+
     platform::Ease ease = platform::Ease::OutBack;
 
     static void Describe(platform::FieldList<PopUpAnimations>& f) {

@@ -7,8 +7,10 @@
 #include "core/UIManager.h"
 #include "core/WrapMath.h"
 #include "meta/Audio_Manager.h"
+#include "platform/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UISystem.h"
 
 namespace game {
 
@@ -23,6 +25,9 @@ std::string UpgradePanel::FormatCap(float cap) {
 }
 
 void UpgradePanel::ReadStored() {
+    // Texts this panel writes later (at the cap): the renderer prepares their glyphs ahead.
+    owner_.engine().ui().PrepareText(kMaxLevelText);
+    owner_.engine().ui().PrepareText(kLevelPrefix);
     f_.damage = ProgressStore::GetBulletDamage();
     f_.gameCoins = ProgressStore::GetCoins();
     f_.level = kind_.getLevel();

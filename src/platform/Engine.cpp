@@ -83,7 +83,8 @@ Engine* Engine::CurrentOrNull() { return gCurrent; }
 //  10. a requested scene switch happens
 //  11. queued host messages are delivered
 //  12. dirty settings are written in one transaction
-//  13. render
+//  13. render, unless the scene was switched in this frame: the new scene has not started yet (no road,
+//      no screens), so the last frame drawn stays on screen until the new scene's first frame
 void Engine::RunFrame(float dt) {
     if (!(dt >= 0.0f) || !std::isfinite(dt)) dt = 0.0f;  // a broken clock must not poison the game time
     Time& t = *time_;
@@ -111,10 +112,16 @@ void Engine::RunFrame(float dt) {
     scene_->RunLateUpdate();
     audio_->Tick(dt);
     scene_->FlushDestroyed();
+    const int loadsBefore = scenes_->loadCount();
     scenes_->ProcessPending();
+    const bool switched = scenes_->loadCount() != loadsBefore;
     host_->Deliver([this](const HostMessage& m) { return DeliverHostMessage(m); });
     settings_->Flush();
-    if (onRender) onRender();
+    rendered_ = false;
+    if (onRender && !switched) {
+        onRender();
+        rendered_ = true;
+    }
 }
 
 bool Engine::DeliverHostMessage(const HostMessage& message) {

@@ -79,8 +79,11 @@ public:
     // Delivers a host message to the named object's registered method; false when nothing received it.
     bool DeliverHostMessage(const HostMessage& message);
 
-    // Called at the end of every frame, after the scene is settled (the window backend draws here).
+    // Called at the end of every frame, after the scene is settled (the window backend draws here); not
+    // in the frame that switched scenes, whose new scene has not started yet.
     std::function<void()> onRender;
+    // Whether the last frame called onRender (a window presents only frames that were drawn).
+    bool renderedLastFrame() const { return rendered_; }
 
 private:
     std::unique_ptr<Time> time_;
@@ -100,6 +103,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     Engine* previous_ = nullptr;
     bool shutDown_ = false;
+    bool rendered_ = false;
 };
 
 }  // namespace platform

@@ -55,7 +55,14 @@ TEST(ClipSynthTest, ClipsAreAudibleCleanAndShort) {
         ASSERT_FALSE(clip->samples.empty());
         EXPECT_FLOAT_EQ(clip->duration,
                         static_cast<float>(clip->samples.size()) / platform::AudioClip::kSampleRate);
-        EXPECT_LE(clip->duration, 2.0f) << "effects stay short";
+        const bool music = name.size() > 5 && name.compare(name.size() - 5, 5, "Music") == 0;
+        if (music) {
+            EXPECT_GE(clip->duration, 4.0f) << "a loop long enough not to nag";
+            EXPECT_LE(clip->duration, 12.0f);
+            EXPECT_LT(std::abs(clip->samples.front()), 1e-3f) << "starts at rest, so the loop joins itself";
+        } else {
+            EXPECT_LE(clip->duration, 2.0f) << "effects stay short";
+        }
         double energy = 0.0;
         float peak = 0.0f;
         for (float s : clip->samples) {

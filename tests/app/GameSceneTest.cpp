@@ -16,13 +16,18 @@
 
 #include "combat/BigEnemyHealth.h"
 #include "combat/BulletsHandler.h"
+#include "combat/Enemy.h"
 #include "combat/EnemyHealth.h"
 #include "combat/FlyingEnemyHealth.h"
 #include "core/GameEvents.h"
 #include "core/PlayerDetection.h"
 #include "core/ProgressStore.h"
 #include "core/UIManager.h"
+#include "meta/Audio_Manager.h"
 #include "meta/LevelDone.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -194,7 +199,8 @@ TEST(GameSoundsTest, EveryNameTheGamePlaysIsInTheCatalogueOfItsScene) {
     EXPECT_GE(literals, 7) << "the search for sound names found too few to be right";
     // Names held in fields that the scenes and templates set.
     const std::set<std::string> fields = {"upgradeSounds", "giftSound", "bulletSound", "explosionSound", "doorSound",
-                                          "startSound", "levelCompleteSounds", "gameOverSound", "keySounds"};
+                                          "startSound", "levelCompleteSounds", "gameOverSound", "keySounds",
+                                          "menuMusic",   "runMusic"};
     int fieldNames = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("assets")) {
         if (entry.path().extension() != ".json") continue;
@@ -216,7 +222,114 @@ TEST(GameSoundsTest, EveryNameTheGamePlaysIsInTheCatalogueOfItsScene) {
         };
         walk(walk, ReadJson(entry.path().string()));
     }
-    EXPECT_GE(fieldNames, 9);
+    EXPECT_GE(fieldNames, 11);
+}
+
+TEST_F(GameSceneTest, TheMenuAndTheRunHaveTheirOwnQuietLoopsAndTheResultsAreSilent) {
+    LoadGame();
+    Frames(2);
+    Audio_Manager* audio = Audio_Manager::instance.Get();
+    ASSERT_NE(audio, nullptr);
+    auto entry = [&](const std::string& name) -> const Sound& {
+        for (const Sound& s : audio->sounds)
+            if (s.name == name) return s;
+        ADD_FAILURE() << name << " is not in the sound list";
+        return audio->sounds.front();
+    };
+    auto playing = [&](const std::string& name) {
+        const platform::AudioSource* src = entry(name).Source.Get();
+        return src && src->isPlaying();
+    };
+    for (const char* name : {"MenuMusic", "RunMusic"}) {
+        const Sound& music = entry(name);
+        EXPECT_EQ(music.audioType, AudioType::Music) << name;
+        EXPECT_TRUE(music.loop) << name;
+        for (const Sound& effect : audio->sounds)
+            if (effect.audioType == AudioType::Sound) EXPECT_LT(music.volume, effect.volume) << name << " vs " << effect.name;
+    }
+
+    EXPECT_TRUE(playing("MenuMusic"));
+    EXPECT_FALSE(playing("RunMusic"));
+    Seconds(20.0f);  // twice the loop's length
+    EXPECT_TRUE(playing("MenuMusic")) << "the menu's loop goes round";
+    EXPECT_LT(entry("MenuMusic").Source->time(), 12.0f);
+    Press("StartButton");
+    EXPECT_TRUE(playing("RunMusic"));
+    EXPECT_FALSE(playing("MenuMusic"));
+
+    EnemyHealth* enemy = RunUntilNear<EnemyHealth>(60.0f);
+    ASSERT_NE(enemy, nullptr);
+    enemy->transform()->SetPosition(Player()->transform().position());
+    Frames(3);
+    ASSERT_EQ(UIManager::gameState, GameState::GAMEOVER);
+    EXPECT_FALSE(playing("RunMusic"));
+    EXPECT_FALSE(playing("MenuMusic"));
+
+    // The retry builds the scene again: the menu's loop starts over from its beginning.
+    Press("Retry Btn");
+    Frames(3);
+    ASSERT_EQ(UIManager::gameState, GameState::MENU);
+    audio = Audio_Manager::instance.Get();
+    ASSERT_NE(audio, nullptr);
+    EXPECT_TRUE(playing("MenuMusic"));
+    EXPECT_LT(entry("MenuMusic").Source->time(), 1.0f);
+}
+
+TEST_F(GameSceneTest, TheVolleyCoversTheSquadsWidthSoAnEnemyAtItsEdgeIsHit) {
+    for (const float side : {-0.7f, 0.7f}) {
+        SCOPED_TRACE(::testing::Message() << "enemy at " << side);
+        Start();
+        platform::GameObject* player = Player();
+        const glm::vec3 at = player->transform().position();
+        float left = 1e9f, right = -1e9f;
+        for (int m = 1; m <= 7; ++m) {
+            platform::GameObject* muzzle = Find("ShootPoint" + std::to_string(m));
+            ASSERT_NE(muzzle, nullptr) << m;
+            left = std::min(left, muzzle->transform().position().x - at.x);
+            right = std::max(right, muzzle->transform().position().x - at.x);
+        }
+        const float width = player->GetComponent<platform::BoxCollider>()->size.x;
+        EXPECT_GE(right - left, 0.9f * width) << "the seven muzzles span what the squad is wide";
+        EXPECT_LE(right - left, width);
+
+        EnemyHealth* enemy = RunUntilNear<EnemyHealth>(60.0f);
+        ASSERT_NE(enemy, nullptr);
+        enemy->GetComponent<Enemy>()->SetEnabled(false);  // it stands where it is put
+        const glm::vec3 squad = player->transform().position();
+        enemy->transform()->SetPosition({squad.x + side, squad.y, squad.z + 12.0f});
+        const int32_t full = enemy->health;
+        player->GetComponent<BulletsHandler>()->Shoot(7);
+        for (int f = 0; f < 60 && !enemy->dead && UIManager::IsGame(); ++f) Frames(1);
+        EXPECT_TRUE(enemy->dead || enemy->health < full) << "the volley passed it by";
+    }
+}
+
+TEST(GameContentTest, TheStopBarrierIsALabelledLinePaintedOnTheRoad) {
+    // Past this line the squad stops firing; nothing of it stands across the road at the squad's
+    // height, where it would read as an obstacle.
+    const json doc = ReadJson("assets/templates/chunks/StopBarrier.json");
+    const json* barrier = nullptr;
+    for (const json& c : doc["objects"][0]["children"])
+        if (c["name"] == "StopBarrier") barrier = &c;
+    ASSERT_NE(barrier, nullptr);
+    std::string label;
+    int painted = 0;
+    for (const json& part : (*barrier)["children"]) {
+        const json& t = part["transform"];
+        const glm::vec3 at(t["position"][0], t["position"][1], t["position"][2]);
+        const glm::vec3 size = t.contains("scale") ? glm::vec3(t["scale"][0], t["scale"][1], t["scale"][2])
+                                                   : glm::vec3(1.0f);
+        for (const json& c : part["components"]) {
+            if (c["type"] == "WorldText") label = c["text"];
+            if (c["type"] != "MeshRenderer") continue;
+            const bool overRoad = std::abs(at.x) - 0.5f * size.x < 4.0f;  // the road is 8 wide
+            if (!overRoad) continue;
+            EXPECT_LE(at.y + 0.5f * size.y, 0.1f) << part["name"] << " stands up from the road";
+            ++painted;
+        }
+    }
+    EXPECT_GE(painted, 1) << "the line itself";
+    EXPECT_EQ(label, "停火线");
 }
 
 // ---- the boss at the end of the road ----
@@ -385,6 +498,48 @@ TEST_F(GameSceneTest, TheGiftScreenPaysThreeChestsThenLeadsToTheLevelComplete) {
     EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
     EXPECT_EQ(store().GetInt("LEVELCOUNTER"), 0);
     EXPECT_EQ(store().GetInt("INDEXCOUNT"), 1);
+}
+
+// ---- the keyboard ----
+
+TEST_F(GameSceneTest, EnterAndSpaceAloneCarryAPlayerFromTheMenuThroughEveryScreen) {
+    // A player on a keyboard hammers one key on every screen; each press goes to that screen's main
+    // control once it has settled, and no screen is skipped.
+    store().SetInt("LEVELCOUNTER", 4);
+    store().SetInt("COINS", 0);
+    LoadGame();
+    auto hammer = [&](platform::Key key, GameState until) {
+        for (int i = 0; i < 40 && UIManager::gameState != until; ++i) {
+            engine->input().PushKeyDown(key);
+            Frames(1);
+            engine->input().PushKeyUp(key);
+            Frames(5);
+        }
+        return UIManager::gameState == until;
+    };
+    ASSERT_TRUE(hammer(platform::Key::Return, GameState::GAME));
+
+    UIManager::setGiftDelegate.Invoke();  // what the finish asks for on a gift level
+    ASSERT_TRUE(hammer(platform::Key::Space, GameState::LEVELCOMPLETE)) << "the three chests, then next";
+    EXPECT_EQ(GameEvents::Get("gift_series_closed"), 1);
+    int opened = 0;
+    for (int chest = 1; chest <= 6; ++chest) opened += Active("GiftChest" + std::to_string(chest) + "Reward");
+    EXPECT_EQ(opened, 3);
+    const int32_t afterGifts = UIManager::COINS;
+    ASSERT_GT(afterGifts, 0);
+
+    ASSERT_TRUE(hammer(platform::Key::Return, GameState::MENU)) << "claim";
+    EXPECT_GE(store().GetInt("COINS"), afterGifts);
+
+    ASSERT_TRUE(hammer(platform::Key::Return, GameState::GAME));
+    EnemyHealth* enemy = RunUntilNear<EnemyHealth>(60.0f);
+    ASSERT_NE(enemy, nullptr);
+    enemy->transform()->SetPosition(Player()->transform().position());
+    Frames(3);
+    ASSERT_EQ(UIManager::gameState, GameState::GAMEOVER);
+    ASSERT_TRUE(hammer(platform::Key::Space, GameState::MENU)) << "retry";
+    Seconds(1.0f);
+    EXPECT_EQ(UIManager::gameState, GameState::MENU) << "the menu waits for its own press";
 }
 
 // ---- the menu's upgrades ----

@@ -146,6 +146,14 @@ for theme in 1 3; do
   differ run theme$theme 0.25
 done
 differ theme1 theme3 0.25
+
+# The sixth level ends with the line past which the squad stops firing: a red line painted across the
+# road, left of the volley's stream, with its label above.
+progress="LEVEL=5 LEVELCOUNTER=0 BULLETDAMAGE=5"
+shot stopline --autoplay --frames 1800
+[ "$(last_state "$stats")" = GAME ] || fail "stopline: not in the run: $stats"
+line=$("$check" stats "$dir/stopline.png" 0.2 0.45 0.35 0.49)
+above "$(channel "$line" 1)" "$(( $(channel "$line" 3) + 20 ))" || fail "stopline: no red line across the road: $line"
 progress=""
 
 # Without any display the game says so once and plays one headless level instead; a screenshot cannot
@@ -160,4 +168,4 @@ env -u DISPLAY -u WAYLAND_DISPLAY "$game" --screenshot "$dir/x.png" --data-dir "
 [ $? -eq 1 ] || fail "no display: a screenshot request must fail"
 
 echo "window: menu, run, level complete (frame $((won + 60))), game over (frame $((lost + 60))), shop, boss," \
-  "gift screen and two themes checked"
+  "gift screen, two themes and the stop line checked"

@@ -24,8 +24,9 @@ class UIManagerTest : public GameFixture {
 protected:
     UIManager& ui() { return *UIManager::instance.Get(); }
 
-    // Exactly one screen shown (opaque, interactive, blocking) and it is the one of the current state.
-    void ExpectOnlyScreen(GameState state) {
+    // Exactly one screen shown (opaque, blocking, and interactive once settled) and it is the one of the
+    // current state.
+    void ExpectOnlyScreen(GameState state, bool settled = true) {
         const auto& cgs = ui().canvases;
         ASSERT_EQ(cgs.size(), 6u);
         for (size_t i = 0; i < cgs.size(); ++i) {
@@ -33,7 +34,7 @@ protected:
             ASSERT_NE(cg, nullptr) << i;
             const bool shown = static_cast<int>(i) == static_cast<int>(state);
             EXPECT_EQ(cg->alpha, shown ? 1.0f : 0.0f) << i;
-            EXPECT_EQ(cg->interactable, shown) << i;
+            EXPECT_EQ(cg->interactable, shown && settled) << i;
             EXPECT_EQ(cg->blocksRaycasts, shown) << i;
         }
         EXPECT_EQ(UIManager::gameState, state);
@@ -54,9 +55,9 @@ protected:
 TEST_F(UIManagerTest, StartsInMenuAndStartControlEntersGame) {
     store().SetInt("LEVEL", 0);
     LoadGame();
-    ExpectOnlyScreen(GameState::MENU);
+    ExpectOnlyScreen(GameState::MENU, false);
     Press("StartButton");
-    ExpectOnlyScreen(GameState::GAME);
+    ExpectOnlyScreen(GameState::GAME, false);
     EXPECT_EQ(Label("LevelText"), "1");
     EXPECT_LT(ui().progressBar->value(), 0.01f) << "the bar starts from 0 (two frames of running have passed)";
     EXPECT_TRUE(SoundPlaying(ui().startSound));
@@ -84,8 +85,59 @@ TEST_F(UIManagerTest, EverySwitchShowsOneScreen) {
     for (const auto& c : cases) {
         MineSDKManager::Instance().ClearRequests();
         (ui().*c.op)();
+        ExpectOnlyScreen(c.state, false);
+        Seconds(1.0f);  // every pop-in has ended
         ExpectOnlyScreen(c.state);
     }
+}
+
+// A screen takes presses once its pop-in has ended, never sooner than 0.3 s after it appears; a press that
+// began before it appeared does not land on it either.
+TEST_F(UIManagerTest, ATapMeantForTheScreenBeforeNeverLandsOnTheNextOne) {
+    struct Case {
+        const char* what;
+        void (UIManager::*op)();
+        const char* control;
+        float settle;  // seconds until the screen takes presses
+    };
+    const Case cases[] = {
+        {"menu", &UIManager::SetMenu, "StartButton", UIManager::kSettleSeconds},
+        {"level complete (its panel pops in for 0.8 s)", &UIManager::SetLevelComplete, "ClaimButton", 0.8f},
+        {"game over", &UIManager::SetGameover, "Retry Btn", 0.8f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadGame();
+        ui().SetGame();
+        Seconds(1.0f);
+        (ui().*c.op)();
+        const GameState shown = UIManager::gameState;
+        Seconds(0.17f);
+        ASSERT_TRUE(engine->ui().PressByName(c.control));
+        Frames(2);
+        EXPECT_EQ(UIManager::gameState, shown) << "a tap 0.17 s after the screen appeared";
+        Seconds(c.settle - 0.25f);
+        EXPECT_FALSE(Pressable(c.control)) << "still settling";
+        Seconds(0.2f);
+        EXPECT_TRUE(Pressable(c.control)) << "settled";
+    }
+    // A finger that went down during the run and lifts over the claim once it has settled: no claim.
+    LoadGame();
+    ui().SetGame();
+    Seconds(0.5f);
+    const auto centre = engine->ui().ScreenCenterOf(Find("Canvas"));
+    ASSERT_TRUE(centre);
+    engine->input().PushPointerDown(*centre);
+    Frames(1);
+    ui().SetLevelComplete();
+    Seconds(2.0f);
+    const auto claim = engine->ui().ScreenCenterOf(Find("ClaimButton"));
+    ASSERT_TRUE(claim);
+    engine->input().PushPointerMove(*claim);
+    Frames(1);
+    engine->input().PushPointerUp(*claim);
+    Frames(2);
+    EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
 }
 
 TEST_F(UIManagerTest, AdvertOrderDiffersBetweenWinAndLoss) {
@@ -104,7 +156,7 @@ TEST_F(UIManagerTest, AdvertOrderDiffersBetweenWinAndLoss) {
 TEST_F(UIManagerTest, SettingsCloseReturnsToMenuAfterDelay) {
     LoadGame();
     Press("SettingsButton");
-    ExpectOnlyScreen(GameState::SETTINGS);
+    ExpectOnlyScreen(GameState::SETTINGS, false);
     Frames(60);  // let the popup scale in so its close control can be hit
     Press("CloseButton");
     EXPECT_EQ(UIManager::gameState, GameState::SETTINGS);

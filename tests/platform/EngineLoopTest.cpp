@@ -191,9 +191,13 @@ TEST_F(EngineLoopTest, EndOfFramePhasesRunDestroyThenSwitchThenHostMessagesThenR
         bGoneAtRender = !b;
     };
     engine.RunFrame(0.0f);
-    // b was destroyed before its turn: it gets no more Update.
-    EXPECT_THAT(Take(), ElementsAre("a:Update", "b:OnDestroy", "a:OnDestroy", "Next:Awake",
-                                    "Next:Hello there", "render"));
+    // b was destroyed before its turn: it gets no more Update. The frame that switched scenes is not
+    // drawn: its new scene has not started yet.
+    EXPECT_THAT(Take(), ElementsAre("a:Update", "b:OnDestroy", "a:OnDestroy", "Next:Awake", "Next:Hello there"));
+    EXPECT_FALSE(engine.renderedLastFrame());
+    engine.RunFrame(0.0f);
+    EXPECT_THAT(Take(), ElementsAre("Next:Update", "render")) << "the new scene's first frame is drawn";
+    EXPECT_TRUE(engine.renderedLastFrame());
     EXPECT_TRUE(bGoneAtRender);
 
     // A message for an object that no longer exists is dropped with one line.

@@ -1,4 +1,4 @@
-// Toggle, Slider and InputField behaviour, and the UTF-8 helpers the labels and fields rely on.
+// Toggle, Slider and InputField behaviour, keyboard shortcuts, and the UTF-8 helpers the labels and fields rely on.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,6 +15,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/KeyShortcut.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -168,6 +170,76 @@ TEST_F(UiControlsTest, InputFieldTakesTypedUtf8UpToItsLimitAndEndsEditOnReturnOr
     go->SetActive(false);  // a field that disappears just loses the focus
     EXPECT_EQ(engine.ui().focusedInputField(), nullptr);
     EXPECT_EQ(ended.size(), 2u);
+}
+
+TEST_F(UiControlsTest, KeyShortcutsPressTheFirstControlThatCanTakeAPress) {
+    GameObject* hiddenScreen = MakeRect("MenuScreen", {270, 480}, {540, 960});
+    GameObject* shownScreen = MakeRect("GameOverScreen", {270, 480}, {540, 960});
+    std::vector<std::string> clicks;
+    auto makeButton = [&](const std::string& name, GameObject* screen, int32_t priority) {
+        GameObject* go = MakeRect(name, {270, 300});
+        go->transform().SetParent(&screen->transform(), false);
+        go->AddComponent<Image>();
+        auto* b = go->AddComponent<Button>();
+        b->onClick.AddListener([&clicks, name] { clicks.push_back(name); });
+        auto* k = go->AddComponent<KeyShortcut>();
+        k->keys = {"Return", "Space"};
+        k->priority = priority;
+        return b;
+    };
+    makeButton("StartButton", hiddenScreen, 0);
+    Button* retry = makeButton("Retry Btn", shownScreen, 1);
+    Button* other = makeButton("Other", shownScreen, 2);
+    hiddenScreen->SetActive(false);
+    auto press = [&](Key key) {
+        engine.input().PushKeyDown(key);
+        Frame();
+        engine.input().PushKeyUp(key);
+        Frame();
+    };
+
+    press(Key::Return);
+    EXPECT_EQ(clicks, std::vector<std::string>{"Retry Btn"}) << "the hidden screen's button never answers";
+    engine.input().PushKeyDown(Key::Space);
+    Frame();
+    Frame();  // held down: one press, not one per frame
+    engine.input().PushKeyUp(Key::Space);
+    Frame();
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Retry Btn", "Retry Btn"}));
+    press(Key::Tab);  // not a shortcut's key
+    EXPECT_EQ(clicks.size(), 2u);
+
+    clicks.clear();
+    retry->interactable = false;
+    press(Key::Return);
+    retry->interactable = true;
+    retry->transform()->SetLocalScale({0.5f, 0.5f, 1});  // still popping in
+    press(Key::Return);
+    retry->transform()->SetLocalScale({1, 1, 1});
+    hiddenScreen->SetActive(true);
+    press(Key::Return);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Other", "Other", "StartButton"}));
+
+    // While a field is being edited, Return ends the edit and presses nothing.
+    clicks.clear();
+    GameObject* fieldGo = MakeRect("Field", {270, 800}, {300, 60});
+    fieldGo->AddComponent<Image>();
+    auto* field = fieldGo->AddComponent<InputField>();
+    field->ActivateInputField();
+    press(Key::Return);
+    EXPECT_TRUE(clicks.empty());
+    EXPECT_FALSE(field->isFocused());
+    press(Key::Return);
+    EXPECT_EQ(clicks, std::vector<std::string>{"StartButton"});
+
+    // A key name that does not exist is reported, and the others still work.
+    LogCapture log;
+    other->GetComponent<KeyShortcut>()->keys = {"Entr", "Space"};
+    hiddenScreen->SetActive(false);
+    retry->interactable = false;
+    press(Key::Space);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Entr"));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"StartButton", "Other"}));
 }
 
 TEST(Utf8Test, NextDecodesCharactersAndReplacesBrokenBytes) {

@@ -3,13 +3,20 @@
 // content uses drawn, and a theme's busiest frame within its draw calls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
 #include "platform/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderModel.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdl/CharacterPose.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/RendererScene.h"
+#include "platform/time/Time.h"
 #include "platform/ui/WorldText.h"
 
 namespace platform::sdl {
@@ -136,6 +143,40 @@ TEST_F(RendererSceneTest, FiguresArePosedFromTheNearestAnimatorThatIsDriven) {
         const glm::vec3 at(inst.row0[3], inst.row1[3], inst.row2[3]);
         EXPECT_LT(glm::length(at - glm::vec3(0, 0.7f, 5)), 1.0f);
     }
+}
+
+TEST_F(RendererSceneTest, AKilledFigureReadsDeadFromTheFrameItDies) {
+    // Two enemies side by side; one is killed. Its colours darken in the very frame the kill lands
+    // and keep darkening while it falls; the living one keeps its colours.
+    const Color red{0.9f, 0.2f, 0.2f, 1};
+    GameObject* alive = Add("enemy", {-1, 0, 5}, nullptr, red);
+    GameObject* killed = Add("enemy", {1, 0, 5}, nullptr, red);
+    alive->AddComponent<Animator>()->SetBool("Move", true);
+    Animator* dying = killed->AddComponent<Animator>();
+    dying->SetBool("Move", true);
+    // The body is the one capsule of each figure; tell them apart by where they stand.
+    auto bodyBrightness = [&](float x) {
+        for (const MeshInstance& inst : frame.meshes.batches()[static_cast<int>(MeshId::Capsule)].instances)
+            if ((inst.row0[3] > 0.0f) == (x > 0.0f))  // on the same side of the road as x
+                return inst.color[0] + inst.color[1] + inst.color[2];
+        ADD_FAILURE() << "no body near x=" << x;
+        return 0.0f;
+    };
+    engine.time().time = 1.0f;
+    Collect();
+    const float before = bodyBrightness(1), living = bodyBrightness(-1);
+    EXPECT_FLOAT_EQ(before, living);
+
+    dying->SetBool("Dead", true);
+    engine.time().time = 1.02f;
+    Collect();
+    const float atOnce = bodyBrightness(1);
+    EXPECT_LT(atOnce, 0.85f * before) << "dark in the frame it died";
+    EXPECT_FLOAT_EQ(bodyBrightness(-1), living);
+
+    engine.time().time = 1.5f;
+    Collect();
+    EXPECT_LT(bodyBrightness(1), atOnce) << "and darker as it falls";
 }
 
 constexpr const char* kNewNames[] = {
@@ -308,6 +349,44 @@ TEST_F(RendererSceneTest, ParticlesLightAndLabels) {
     EXPECT_LT(frame.glyphs[0].rect[0], 0.0f) << "centred on the label's position";
     EXPECT_GT(frame.glyphs[1].rect[2], 0.0f);
     EXPECT_FLOAT_EQ(g.origin[2], 10.0f);
+}
+
+TEST_F(RendererSceneTest, TheCoinPopupAtItsLargestStaysBelowACharactersHeight) {
+    // The shipped popup: its label's size and the scale it grows to.
+    std::ifstream in("assets/templates/effects/TextBonus.json");
+    ASSERT_TRUE(in) << "run from the repository root";
+    const nlohmann::json doc = nlohmann::json::parse(in);
+    const nlohmann::json* label = nullptr;
+    float grown = 0.0f;
+    for (const nlohmann::json& c : doc["objects"][0]["components"]) {
+        if (c["type"] == "WorldText") label = &c;
+        if (c["type"] == "TextBonus")
+            for (const auto& v : c["scaleFactor"]) grown = std::max(grown, v.get<float>());
+    }
+    ASSERT_NE(label, nullptr);
+    ASSERT_GT(grown, 0.0f);
+
+    GameObject* popup = engine.scene().CreateObject("TextBonus");
+    popup->transform().SetLocalPosition({0, 2, 8});
+    popup->transform().SetLocalScale(glm::vec3(grown));
+    auto* text = popup->AddComponent<WorldText>();
+    text->text = "+120";
+    text->characterSize = (*label)["characterSize"];
+    text->fontSize = (*label)["fontSize"];
+    text->faceCamera = true;
+    Collect();
+    ASSERT_EQ(frame.glyphs.size(), 4u);
+    float bottom = 1e9f, top = -1e9f, perEm = 0.0f;
+    for (const WorldGlyphInstance& g : frame.glyphs) {
+        bottom = std::min(bottom, g.rect[1]);
+        top = std::max(top, g.rect[3]);
+        perEm = glm::length(glm::vec3(g.axisY[0], g.axisY[1], g.axisY[2]));
+    }
+    const float character = 2.0f * FigureBounds(FigureKind::Character).centre.y;
+    ASSERT_GT(character, 1.0f);
+    EXPECT_LT((top - bottom) * perEm, character) << "the digits";
+    EXPECT_LT(perEm, character) << "the whole line";
+    EXPECT_GT((top - bottom) * perEm, 0.25f) << "still readable";
 }
 
 TEST_F(RendererSceneTest, WithoutACameraNothingIsPlacedInTheWorld) {

@@ -12,6 +12,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
 
 namespace game::testing {
@@ -41,10 +42,18 @@ protected:
         for (int i = 0; i < n; ++i) engine->RunFrame(kFrame);
     }
     void Seconds(float s) { Frames(static_cast<int>(s / kFrame + 0.5f)); }
-    // Presses a control by name through the pointer path and runs the frames that deliver the click.
+    // Presses a control by name through the pointer path and runs the frames that deliver the click. Like
+    // a finger, it waits (a few seconds at most) for the control to take presses: a screen that has just
+    // appeared settles first.
     void Press(const std::string& objectName) {
+        for (int i = 0; i < 300 && !Pressable(objectName); ++i) Frames(1);
         ASSERT_TRUE(engine->ui().PressByName(objectName)) << objectName;
         Frames(2);
+    }
+    bool Pressable(const std::string& objectName) {
+        platform::GameObject* go = engine->scene().Find(objectName);
+        const auto* s = go ? go->GetComponent<platform::Selectable>() : nullptr;
+        return s && s->IsInteractable();
     }
     platform::SettingsStore& store() { return engine->settings(); }
     platform::GameObject* Find(const std::string& name) { return engine->scene().Find(name); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 
 #include "platform/audio/AudioSystem.h"
 
@@ -331,6 +332,58 @@ AudioClip GameOver(std::string_view name) {
     return c.Finish(std::string(name), 0.7f);
 }
 
+// Music loops: whole bars, every layer ending before the loop point and the last milliseconds faded, so
+// the loop joins itself without a click. Each bar of a progression is a root and its chord tones (Hz).
+struct Bar {
+    float bass;
+    float chord[3];
+};
+
+// The menu: a calm I-vi-IV-V in C at 100 beats a minute, a soft pad under plucked arpeggios.
+AudioClip MenuMusic(std::string_view name) {
+    constexpr float beat = 0.6f;
+    constexpr Bar bars[] = {{130.8f, {261.6f, 329.6f, 392.0f}},
+                            {110.0f, {220.0f, 261.6f, 329.6f}},
+                            {87.3f, {174.6f, 220.0f, 261.6f}},
+                            {98.0f, {196.0f, 246.9f, 293.7f}}};
+    Clip c(name, 16.0f * beat);
+    for (int b = 0; b < 4; ++b) {
+        const float at = 4.0f * beat * b;
+        const Bar& bar = bars[b];
+        for (float f : bar.chord) c.Add(Tone{at, 4.0f * beat, f, 0.0f, 0.07f, Env(0.4f, 0.0f, 0.5f), 0.25f});
+        c.Add(Note(at, 1.8f * beat, bar.bass, 0.35f, 0.5f, 0.4f));
+        c.Add(Note(at + 2.0f * beat, 1.8f * beat, bar.bass, 0.25f, 0.5f, 0.4f));
+        const int pattern[] = {0, 1, 2, 1, 0, 1, 2, 1};
+        for (int k = 0; k < 8; ++k)
+            c.Add(Note(at + 0.5f * beat * k, 0.45f * beat, 2.0f * bar.chord[pattern[k]], 0.16f, 0.12f, 0.1f));
+    }
+    return c.Finish(std::string(name), 0.6f);
+}
+
+// A run: the same keys, faster (140 a minute), with a driving bass, off-beat hats and a short lead.
+AudioClip RunMusic(std::string_view name) {
+    constexpr float beat = 60.0f / 140.0f;
+    constexpr Bar bars[] = {{110.0f, {220.0f, 261.6f, 329.6f}},
+                            {87.3f, {174.6f, 220.0f, 261.6f}},
+                            {130.8f, {261.6f, 329.6f, 392.0f}},
+                            {98.0f, {196.0f, 246.9f, 293.7f}}};
+    Clip c(name, 16.0f * beat);
+    for (int b = 0; b < 4; ++b) {
+        const float at = 4.0f * beat * b;
+        const Bar& bar = bars[b];
+        for (int k = 0; k < 8; ++k) {
+            const float t = at + 0.5f * beat * k;
+            c.Add(Note(t, 0.45f * beat, bar.bass * (k % 2 ? 2.0f : 1.0f), 0.3f, 0.1f, 0.5f));
+            if (k % 2) c.Add(NoiseBurst{t, 0.08f, 0.12f, Env(0.001f, 0.02f), 9000.0f, 0.0f, 6000.0f});
+        }
+        for (int k = 0; k < 4; ++k)  // the kick on every beat
+            c.Add(Tone{at + beat * k, 0.18f, 120.0f, 45.0f, 0.45f, Env(0.002f, 0.06f, 0.03f)});
+        const float lead[] = {bar.chord[2], bar.chord[1], bar.chord[2] * 1.5f, bar.chord[0] * 2.0f};
+        for (int k = 0; k < 4; ++k) c.Add(Note(at + beat * k, 0.9f * beat, 2.0f * lead[k], 0.12f, 0.2f, 0.2f));
+    }
+    return c.Finish(std::string(name), 0.6f);
+}
+
 struct Recipe {
     const char* name;
     AudioClip (*make)(std::string_view);
@@ -352,15 +405,19 @@ constexpr Recipe kRecipes[] = {
     {"LevelComplete", LevelComplete},
     {"GameOver", GameOver},
     {"Shoot", Shoot},
+    {"MenuMusic", MenuMusic},
+    {"RunMusic", RunMusic},
 };
 
+// Never destroyed: a worker may still be filling it while the process exits (a run that fails before
+// it registers the clips), and nothing must be torn down under it.
 const std::vector<AudioClip>& Bank() {
-    static const std::vector<AudioClip> bank = [] {
-        std::vector<AudioClip> clips;
-        for (const Recipe& r : kRecipes) clips.push_back(r.make(r.name));
+    static const std::vector<AudioClip>* const bank = [] {
+        auto* clips = new std::vector<AudioClip>;
+        for (const Recipe& r : kRecipes) clips->push_back(r.make(r.name));
         return clips;
     }();
-    return bank;
+    return *bank;
 }
 
 }  // namespace
@@ -380,7 +437,20 @@ std::optional<AudioClip> SynthesizeClip(std::string_view name) {
     return std::nullopt;
 }
 
+namespace {
+// Held until the process ends, so the worker is always joined.
+std::future<void>& Rendering() {
+    static std::future<void> f;
+    return f;
+}
+}  // namespace
+
+void StartSynthClips() {
+    if (!Rendering().valid()) Rendering() = std::async(std::launch::async, [] { Bank(); });
+}
+
 void RegisterSynthClips(AudioSystem& audio) {
+    // The bank is built once whoever asks first; a second caller waits for it.
     for (const AudioClip& clip : Bank()) audio.RegisterClip(clip.name, clip);
 }
 

@@ -24,7 +24,12 @@ const std::vector<std::string>& SynthClipNames();
 // without a recipe.
 std::optional<AudioClip> SynthesizeClip(std::string_view name);
 
-// Registers every synthesised clip with the audio system under its name.
+// Starts rendering the clips on a worker thread (the two music loops take a good 15 ms), so that a
+// runner with other start-up work to do first (a window to open) does not wait for them.
+void StartSynthClips();
+
+// Registers every synthesised clip with the audio system under its name (waiting for the rendering
+// started by StartSynthClips, or rendering them now).
 void RegisterSynthClips(AudioSystem& audio);
 
 }  // namespace platform

@@ -444,4 +444,15 @@ bool AssetLibrary::BuildScene(const TemplateDoc& doc, Scene& scene) {
     return true;
 }
 
+void AssetLibrary::CollectStrings(const std::string& fieldName, std::vector<std::string>& out) const {
+    for (const auto& [file, doc] : docs_) {
+        if (!doc) continue;
+        for (const TemplateDoc::ProtoObject& o : doc->objects)
+            for (const TemplateDoc::ProtoComponent& c : o.components)
+                for (const TemplateDoc::FieldValue& f : c.fields)
+                    if (f.field && f.value && f.field->name == fieldName && f.value->IsString())
+                        out.emplace_back(f.value->String());
+    }
+}
+
 }  // namespace platform

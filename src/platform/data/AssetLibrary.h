@@ -43,6 +43,9 @@ public:
     const TemplateDoc* AddDocument(const std::string& relativePath, const std::string& jsonText);
     const std::string& lastError() const { return lastError_; }
 
+    // Every string value of a field with this name ("text") in the documents loaded so far.
+    void CollectStrings(const std::string& fieldName, std::vector<std::string>& out) const;
+
     // Layer names usable in documents instead of numbers.
     void SetLayerNames(std::vector<std::string> names) { layerNames_ = std::move(names); }
     int LayerByName(const std::string& name) const;

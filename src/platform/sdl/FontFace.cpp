@@ -85,25 +85,40 @@ void CoverageToSdf(const std::vector<uint8_t>& coverage, int width, int height, 
     out.width = w;
     out.height = h;
     out.pixels.assign(static_cast<size_t>(w) * h, 0);
-    auto inside = [&](int x, int y) {
-        x -= spread;
-        y -= spread;
-        return x >= 0 && y >= 0 && x < width && y < height && coverage[static_cast<size_t>(y) * width + x] >= 128;
+    // The glyph as inside / outside on a grid with a further margin of the spread, so that every offset
+    // of the search window can be read without a bounds check.
+    const int gw = w + 2 * spread, gh = h + 2 * spread;
+    std::vector<uint8_t> in(static_cast<size_t>(gw) * gh, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            in[static_cast<size_t>(y + 2 * spread) * gw + x + 2 * spread] =
+                coverage[static_cast<size_t>(y) * width + x] >= 128;
+    // The search window's offsets, nearest first: the first pixel of the other kind found is the
+    // nearest. The edge lies half a pixel before it.
+    struct Offset {
+        std::ptrdiff_t step;
+        float distance;
     };
-    // Brute force over a window of the spread: the bitmaps are small and made once.
+    std::vector<Offset> offsets;
+    for (int dy = -spread; dy <= spread; ++dy)
+        for (int dx = -spread; dx <= spread; ++dx)
+            if (dx || dy)
+                offsets.push_back({static_cast<std::ptrdiff_t>(dy) * gw + dx,
+                                   std::sqrt(static_cast<float>(dx * dx + dy * dy)) - 0.5f});
+    std::stable_sort(offsets.begin(), offsets.end(),
+                     [](const Offset& a, const Offset& b) { return a.distance < b.distance; });
+    const float limit = static_cast<float>(spread);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
-            const bool in = inside(x, y);
-            float best = static_cast<float>(spread);
-            for (int dy = -spread; dy <= spread; ++dy)
-                for (int dx = -spread; dx <= spread; ++dx) {
-                    if (inside(x + dx, y + dy) == in) continue;
-                    // The edge lies half a pixel before the nearest pixel of the other kind.
-                    const float d = std::sqrt(static_cast<float>(dx * dx + dy * dy)) - 0.5f;
-                    best = std::min(best, d);
+            const uint8_t* here = &in[static_cast<size_t>(y + spread) * gw + x + spread];
+            float best = limit;
+            for (const Offset& o : offsets)
+                if (here[o.step] != *here) {
+                    best = std::min(best, o.distance);
+                    break;
                 }
-            const float signedDist = in ? best : -best;
-            const float v = 128.0f + signedDist / static_cast<float>(spread) * 128.0f;
+            const float signedDist = *here ? best : -best;
+            const float v = 128.0f + signedDist / limit * 128.0f;
             out.pixels[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(std::clamp(v, 0.0f, 255.0f));
         }
 }

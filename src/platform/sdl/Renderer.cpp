@@ -17,6 +17,7 @@
 #include "platform/sdl/FontText.h"
 #include "platform/sdl/GlApi.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/GlyphWarmer.h"
 #include "platform/sdl/MeshLibrary.h"
 #include "platform/sdl/RendererScene.h"
 #include "platform/sdl/RendererShaders.h"
@@ -120,14 +121,12 @@ struct Renderer::Impl {
     std::vector<uint32_t> indexScratch;
     std::vector<uint8_t> readScratch;
     ObjectId warmedCamera;
-    std::vector<char32_t> pendingGlyphs;
+    GlyphWarmer glyphs;
 
     bool Build(std::string* error);
     void BuildMeshes();
     void BuildStreams();
     void SyncAtlas();
-    void QueueSceneGlyphs(Engine& engine);
-    void RasterisePending(std::chrono::steady_clock::time_point frameStart);
     void DrawScene(RenderStats& stats);
     void DrawUi(int width, int height, RenderStats& stats);
     void Release();
@@ -294,30 +293,6 @@ void Renderer::Impl::SyncAtlas() {
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 
-void Renderer::Impl::QueueSceneGlyphs(Engine& engine) {
-    // Every label of a newly started scene, hidden screens included: rasterised a few per frame from
-    // now on, so that showing the level-complete screen later does not stall a frame on new glyphs.
-    Scene& scene = engine.scene();
-    auto queue = [&](const std::string& text) {
-        for (size_t i = 0; i < text.size();) {
-            const char32_t c = Utf8Next(text, i);
-            if (!atlas.IsCached(c) && std::find(pendingGlyphs.begin(), pendingGlyphs.end(), c) == pendingGlyphs.end())
-                pendingGlyphs.push_back(c);
-        }
-    };
-    for (const Text* t : scene.FindObjectsOfType<Text>(true)) queue(t->text);
-    for (const WorldText* t : scene.FindObjectsOfType<WorldText>(true)) queue(t->text);
-}
-
-void Renderer::Impl::RasterisePending(std::chrono::steady_clock::time_point frameStart) {
-    // A glyph takes a few milliseconds; half a millisecond a frame keeps the frame rate steady.
-    while (!pendingGlyphs.empty()) {
-        atlas.Glyph(pendingGlyphs.back());
-        pendingGlyphs.pop_back();
-        if (std::chrono::steady_clock::now() - frameStart > std::chrono::microseconds(500)) break;
-    }
-}
-
 void Renderer::Impl::DrawScene(RenderStats& stats) {
     const SceneView& v = frame.view;
     const float fog[3] = {v.fogStart, v.fogEnd, v.fog ? 1.0f : 0.0f};
@@ -481,13 +456,14 @@ void Renderer::Render(Engine& engine, int widthPx, int heightPx) {
         return;
     }
 
-    // A new camera means a new scene (every level reloads it).
+    // A new camera means a new scene (every level reloads it): queue the glyphs it can show.
     const Camera* cam = Camera::main();
     const ObjectId camId = cam ? cam->Id() : ObjectId{};
     if (!(camId == r.warmedCamera)) {
         r.warmedCamera = camId;
-        r.QueueSceneGlyphs(engine);
+        for (const std::string& text : GlyphWarmer::SceneTexts(engine)) r.glyphs.Queue(r.atlas, text);
     }
+    for (const std::string& text : engine.ui().TakePreparedTexts()) r.glyphs.Queue(r.atlas, text);
 
     // Build the frame on the CPU first (this also rasterises the glyphs it shows for the first time),
     // then upload and draw.
@@ -497,7 +473,8 @@ void Renderer::Render(Engine& engine, int widthPx, int heightPx) {
     const glm::vec2 pixelScale(input.screenWidth() > 0 ? static_cast<float>(widthPx) / input.screenWidth() : 1.0f,
                                input.screenHeight() > 0 ? static_cast<float>(heightPx) / input.screenHeight() : 1.0f);
     r.uiBuilder.Build(r.uiItems, r.atlas, pixelScale, r.uiVertices);
-    r.RasterisePending(start);
+    // A glyph takes a few milliseconds; half a millisecond a frame keeps the frame rate steady.
+    r.glyphs.Rasterise(r.atlas, start, std::chrono::microseconds(500));
     r.SyncAtlas();
 
     glViewport(0, 0, widthPx, heightPx);

@@ -27,6 +27,15 @@ namespace {
 
 uint64_t Key(ObjectId id) { return (static_cast<uint64_t>(id.generation) << 32) | id.index; }
 
+// A killed figure greys and darkens from the frame it dies, before its fall has shown, so a touch
+// that killed reads as a kill at once: a third of the way at once, all of it within 0.3 s.
+Color DeadTint(const Color& c, float stateTime) {
+    const float k = 0.35f + 0.65f * std::clamp(stateTime / 0.3f, 0.0f, 1.0f);
+    const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+    auto mix = [&](float v) { return (v + (grey - v) * 0.7f * k) * (1.0f - 0.45f * k); };
+    return Color{mix(c.r), mix(c.g), mix(c.b), c.a};
+}
+
 float MaxScale(const glm::mat4& m) {
     const float x = glm::dot(glm::vec3(m[0]), glm::vec3(m[0]));
     const float y = glm::dot(glm::vec3(m[1]), glm::vec3(m[1]));
@@ -226,6 +235,7 @@ void SceneCollector::AddRenderer(const MeshRenderer& mr, GameObject& go, const A
             const int n = PoseFigure(kind, in, parts);
             for (int i = 0; i < n; ++i) {
                 ResolvePartColour(parts[i].colour, mr.materials, colour, emission);
+                if (in.state == PoseState::Dead) colour = DeadTint(colour, in.stateTime);
                 out.meshes.Add(figureFar ? CoarseMesh(parts[i].mesh) : parts[i].mesh, world * parts[i].local, colour,
                                emission);
             }

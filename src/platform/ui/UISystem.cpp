@@ -14,6 +14,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/KeyShortcut.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -33,6 +34,7 @@ void RegisterUiTypes() {
     r.Register<Toggle>("Toggle");
     r.Register<Slider>("Slider");
     r.Register<InputField>("InputField");
+    r.Register<KeyShortcut>("KeyShortcut");
 }
 
 namespace {
@@ -180,6 +182,43 @@ void UISystem::ProcessPointer() {
         if (!input.textThisFrame().empty()) field->AppendText(input.textThisFrame());
         if (input.GetKeyDown(Key::Backspace)) field->Backspace();
         if (input.GetKeyDown(Key::Return)) field->Submit();
+    } else {
+        ProcessShortcuts();
+    }
+}
+
+void UISystem::AddShortcut(KeyShortcut* shortcut) {
+    const Handle<KeyShortcut> h(shortcut);
+    if (std::find(shortcuts_.begin(), shortcuts_.end(), h) == shortcuts_.end()) shortcuts_.push_back(h);
+}
+
+void UISystem::RemoveShortcut(KeyShortcut* shortcut) {
+    const Handle<KeyShortcut> h(shortcut);
+    shortcuts_.erase(std::remove_if(shortcuts_.begin(), shortcuts_.end(),
+                                    [&](const Handle<KeyShortcut>& s) { return s == h || !s; }),
+                     shortcuts_.end());
+}
+
+void UISystem::ProcessShortcuts() {
+    const Input& input = engine_.input();
+    if (shortcuts_.empty() || !input.anyKeyDown()) return;
+    for (size_t k = 0; k < kKeyCount; ++k) {
+        const Key key = static_cast<Key>(k);
+        if (!input.GetKeyDown(key)) continue;
+        KeyShortcut* best = nullptr;
+        Button* button = nullptr;
+        for (const Handle<KeyShortcut>& h : shortcuts_) {
+            KeyShortcut* s = h.Get();
+            if (!s || !s->Listens(key)) continue;
+            if (best && (s->priority > best->priority ||
+                         (s->priority == best->priority && s->creationOrder_ > best->creationOrder_)))
+                continue;
+            if (Button* b = s->PressableButton()) {
+                best = s;
+                button = b;
+            }
+        }
+        if (button) static_cast<Selectable*>(button)->OnPointerClick();  // one control per key press
     }
 }
 

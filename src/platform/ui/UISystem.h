@@ -12,9 +12,11 @@
 //
 // BuildDrawList gives the renderer every visible graphic in draw order with its screen rect and combined
 // alpha. Canvases register themselves while enabled; the system holds only weak handles to them.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -32,6 +34,7 @@ class Canvas;
 class Graphic;
 class Selectable;
 class InputField;
+class KeyShortcut;
 
 // Registers Canvas, RectTransform, CanvasGroup, Image, Text, WorldText, Button, Toggle, Slider and
 // InputField with the type registry (idempotent).
@@ -87,6 +90,18 @@ public:
     // Called by Canvas while it is enabled.
     void AddCanvas(Canvas* canvas);
     void RemoveCanvas(Canvas* canvas);
+    // Called by KeyShortcut while it is enabled.
+    void AddShortcut(KeyShortcut* shortcut);
+    void RemoveShortcut(KeyShortcut* shortcut);
+
+    // Texts that code will write into labels later ("已满级!" on a capped panel): a renderer prepares
+    // their glyphs ahead, so that showing them does not stall a frame. TakePreparedTexts hands them over.
+    // A text already waiting is not added twice, so a game without a renderer keeps a short list.
+    void PrepareText(std::string text) {
+        if (std::find(preparedTexts_.begin(), preparedTexts_.end(), text) == preparedTexts_.end())
+            preparedTexts_.push_back(std::move(text));
+    }
+    std::vector<std::string> TakePreparedTexts() { return std::exchange(preparedTexts_, {}); }
 
 private:
     struct HitResult {
@@ -98,9 +113,13 @@ private:
     Selectable* SelectableFor(GameObject* go) const;
     void OnPointerDown(glm::vec2 pos);
     void OnPointerUp(glm::vec2 pos);
+    // The shortcut keys that went down this frame press their control.
+    void ProcessShortcuts();
 
     Engine& engine_;
     std::vector<Handle<Canvas>> canvases_;
+    std::vector<Handle<KeyShortcut>> shortcuts_;
+    std::vector<std::string> preparedTexts_;
     Handle<Selectable> pressed_;
     Handle<InputField> focused_;
     bool pointerDownOnUI_ = false;
