@@ -17,7 +17,8 @@
 #include "platform/data/AssetLibrary.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneManager.h"
-#include "sdk/MineSDKManager.h"
+#include "meta/Tips.h"
+#include "sdk/SdkTypes.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ void RegisterGameTypes() {
     RegisterCoreTypes();
     RegisterCombatTypes();
     RegisterMetaTypes();
+    RegisterSdkTypes();
 }
 
 void SetBuildList(platform::Engine& engine) {
@@ -54,7 +56,8 @@ void ResetGameStatics() {
     LevelDone::ResetStatics();
     SoundButton::ResetStatics();
     ShockButton::ResetStatics();
-    MineSDKManager::ResetStatics();
+    Tips::ResetStatics();
+    ResetSdkStatics();
     EnvironmentManger::ResetStatics();
     GameEvents::Reset();
 }

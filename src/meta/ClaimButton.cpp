@@ -10,6 +10,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UISystem.h"
 #include "sdk/MineSDKManager.h"
+#include "sdk/VesskSDKInterface.h"
 
 namespace game {
 
@@ -47,8 +48,18 @@ void ClaimButton::ToggleOnClick() {
 }
 
 void ClaimButton::OnVideoWatched() {
+    hiddenVideoPending_ = false;
     if (LevelDone* done = levelDone.Get()) {
         done->beshu = 2;
+        done->DoubleBonus();
+    }
+    if (UIManager* ui = UIManager::instance.Get()) ui->NextLevelButtonCallback();
+}
+
+void ClaimButton::PayPlain() {
+    hiddenVideoPending_ = false;
+    if (LevelDone* done = levelDone.Get()) {
+        done->beshu = 1;
         done->DoubleBonus();
     }
     if (UIManager* ui = UIManager::instance.Get()) ui->NextLevelButtonCallback();
@@ -63,14 +74,19 @@ void ClaimButton::BtnOnClick() {
     platform::Toggle* t = toggle.Get();
     if (t && t->isOn()) {
         MineSDKManager::Instance().ShowReward(watched);
-    } else if (MineSDKManager::HiddenVideoFlag()) {
-        MineSDKManager::Instance().ShowHiddenVideo(watched);
+    } else if (hiddenVideoPending_) {
+        // The special video was asked for and has not answered: a second press claims plainly, and a
+        // late answer to that video finds nothing to pay.
+        MineSDKManager::Instance().CancelReward();
+        PayPlain();
+    } else if (VesskSDKInterface::Instance().getHiddenVideoFlag()) {
+        hiddenVideoPending_ = true;
+        auto notWatched = [self] {
+            if (ClaimButton* b = self.Get()) b->PayPlain();
+        };
+        MineSDKManager::Instance().ShowHiddenVideo(watched, notWatched);
     } else {
-        if (LevelDone* done = levelDone.Get()) {
-            done->beshu = 1;
-            done->DoubleBonus();
-        }
-        if (UIManager* ui = UIManager::instance.Get()) ui->NextLevelButtonCallback();
+        PayPlain();
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The claim button of the level-complete screen and its doubling toggle. With the toggle on, the claim
 // waits for a rewarded advert and pays double; with it off the claim is plain, unless the channel asks for
-// a hidden video, which then pays double too. Every path ends by leaving for the next level.
+// a hidden video, which then pays double too. Every path ends by leaving for the next level: a hidden
+// video that answers anything but "1" pays the plain claim, and so does a second press while it has
+// not answered at all.
 #include "platform/data/TypeRegistry.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Object.h"
@@ -31,6 +33,9 @@ private:
     void SetLabel(bool doubled);
     // What both video paths do once the video has been watched.
     void OnVideoWatched();
+    void PayPlain();
+
+    bool hiddenVideoPending_ = false;
 };
 
 }  // namespace game

@@ -15,11 +15,13 @@
 #include "meta/GunsUpgradeSys.h"
 #include "meta/ItemSelector.h"
 #include "meta/LevelDone.h"
+#include "meta/LoadingBar.h"
 #include "meta/MusicPlayer.h"
 #include "meta/RewardedAction.h"
 #include "meta/ShockButton.h"
 #include "meta/ShopBtn.h"
 #include "meta/SoundButton.h"
+#include "meta/Tips.h"
 #include "platform/data/TypeRegistry.h"
 
 namespace game {
@@ -46,6 +48,8 @@ void RegisterMetaTypes() {
     r.Register<CharterSelector>("CharterSelector");
     r.Register<ShopBtn>("ShopBtn");
     r.Register<ItemSelector>("ItemSelector");
+    r.Register<Tips>("Tips");
+    r.Register<LoadingBar>("LoadingBar");
     RegisterPresentationTypes();
 }
 

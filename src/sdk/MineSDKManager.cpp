@@ -4,11 +4,51 @@
 
 #include "core/GameEvents.h"
 #include "meta/ShockButton.h"
+#include "meta/Tips.h"
 #include "platform/Engine.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
+#include "sdk/SDKManager.h"
+#include "sdk/VesskSDKInterface.h"
 
 namespace game {
+
+struct MineSDKManager::Ticket {
+    std::function<void()> action;
+    std::function<void()> otherwise;
+    bool answered = false;
+};
+
+namespace {
+
+// The handler put into the reward slot; a named type so that the slot can be asked whether it still
+// holds this request's handler.
+struct RewardHandler {
+    std::shared_ptr<MineSDKManager::Ticket> ticket;
+    void operator()(const std::string& code) const;
+};
+
+bool SlotHolds(const std::shared_ptr<MineSDKManager::Ticket>& ticket) {
+    const RewardHandler* h = VesskSDKInterface::Instance().OnRewardVideo.target<RewardHandler>();
+    return h && h->ticket == ticket;
+}
+
+void RewardHandler::operator()(const std::string& code) const {
+    if (ticket->answered) return;
+    ticket->answered = true;
+    // Any answer ends the request: the slot is emptied (the receiver runs a copy of this handler).
+    if (SlotHolds(ticket)) VesskSDKInterface::Instance().OnRewardVideo = nullptr;
+    if (code == "1") {
+        if (ticket->action) {
+            GameEvents::Count("adverts_watched");
+            ticket->action();
+        }
+    } else if (ticket->otherwise) {
+        ticket->otherwise();
+    }
+}
+
+}  // namespace
 
 const char* HapticKindName(HapticKind kind) {
     switch (kind) {
@@ -29,33 +69,59 @@ MineSDKManager& MineSDKManager::Instance() {
     return manager;
 }
 
-// Keeps the most recent requests only, so a long session does not grow the list without end.
-void MineSDKManager::Record(Request r) {
-    constexpr size_t kKept = 256;
-    if (requests_.size() >= kKept) requests_.erase(requests_.begin(), requests_.begin() + kKept / 2);
-    requests_.push_back(std::move(r));
+void MineSDKManager::ResetStatics() { Instance().pending_.reset(); }
+
+void MineSDKManager::ShowInters() {
+    if (SDKManager* sdk = SDKManager::Instance()) sdk->ShowInters();
 }
 
-void MineSDKManager::ShowInters() { Record({"Inters", ""}); }
-void MineSDKManager::ShowBanner(const std::string& id) { Record({"Banner", id}); }
-void MineSDKManager::ShowBigNative() { Record({"BigNative", ""}); }
-void MineSDKManager::ShowSplash() { Record({"Splash", ""}); }
+void MineSDKManager::ShowBanner(const std::string& id) {
+    if (SDKManager* sdk = SDKManager::Instance()) sdk->ShowBanner(id);
+}
 
-void MineSDKManager::ShowReward(const std::function<void()>& action) {
-    Record({"Reward", ""});
-    if (action) {
-        GameEvents::Count("adverts_watched");
-        action();
+void MineSDKManager::ShowBigNative() {
+    if (SDKManager* sdk = SDKManager::Instance()) sdk->ShowBigNative();
+}
+
+void MineSDKManager::ShowSplash() {
+    if (SDKManager* sdk = SDKManager::Instance()) sdk->ShowSplash();
+}
+
+void MineSDKManager::Await(std::function<void()> action, std::function<void()> otherwise) {
+    auto ticket = std::make_shared<Ticket>();
+    ticket->action = std::move(action);
+    ticket->otherwise = std::move(otherwise);
+    pending_ = ticket;
+    VesskSDKInterface::Instance().OnRewardVideo = RewardHandler{ticket};
+}
+
+void MineSDKManager::ShowReward(std::function<void()> action) {
+    if (!VesskSDKInterface::Instance().getVideoFlag()) {
+        if (Tips* tips = Tips::Instance.Get()) tips->Show();
+        platform::Log::Info("暂无广告提示");
+        return;
     }
+    Await(std::move(action), {});
+    if (SDKManager* sdk = SDKManager::Instance()) sdk->ShowReward();
 }
 
-void MineSDKManager::ShowHiddenVideo(const std::function<void()>& action) {
-    Record({"HiddenVideo", ""});
-    if (action) {
-        GameEvents::Count("adverts_watched");
-        action();
-    }
+void MineSDKManager::ShowHiddenVideo(std::function<void()> action, std::function<void()> otherwise) {
+    Await(std::move(action), std::move(otherwise));
+    if (SDKManager* sdk = SDKManager::Instance()) sdk->ShowHiddenVideo();
+    platform::Log::Info("特殊激励视频播放");
 }
+
+void MineSDKManager::ShowFloatIcon(float x, float y) { VesskSDKInterface::Instance().ShowFloatIcon(x, y); }
+void MineSDKManager::HidenFloatIcon() { VesskSDKInterface::Instance().HideFloatIcon(); }
+
+void MineSDKManager::CancelReward() {
+    if (!pending_) return;
+    pending_->answered = true;
+    if (SlotHolds(pending_)) VesskSDKInterface::Instance().OnRewardVideo = nullptr;
+    pending_.reset();
+}
+
+bool MineSDKManager::RewardPending() const { return pending_ && !pending_->answered; }
 
 void MineSDKManager::Shock(HapticKind kind) {
     if (!ShockButton::state) return;

@@ -1,15 +1,17 @@
 #pragma once
-// The only advert and haptics entry point of gameplay and screen code. A single shared instance, created
-// on first use, belonging to no scene object.
+// The only advert and haptics entry point of gameplay and screen code: a thin wrapper, created on first
+// use and belonging to no scene object. Adverts go through the facade (SDKManager); a rewarded video
+// carries the caller's reward action, which runs when the host answers "1".
 //
-// This build has no channel SDK behind it yet: requests are kept in a list that the desktop build and the
-// tests read (which advert was asked for, in which order), and rewarded videos complete at once. Every
-// video whose action runs counts as one "adverts_watched" event, so callers need not count it themselves.
-// Shock plays haptic feedback through the engine unless the player has switched vibration off.
+// Each request's action runs at most once: the first answer to it, whatever it says, takes the handler
+// out of the channel's reward slot, so a later or repeated "1" cannot pay again. A caller that pays the
+// player another way while a video is unanswered takes its action back with CancelReward. Callers guard
+// their actions against their own destruction (a handle), so an answer that arrives after a scene
+// reload does nothing. Every action that runs counts one "adverts_watched" event.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace game {
 
@@ -30,33 +32,35 @@ class MineSDKManager {
 public:
     static MineSDKManager& Instance();
 
-    struct Request {
-        std::string kind;  // "Inters", "BigNative", "Banner", "Reward", "HiddenVideo", "Splash"
-        std::string id;    // the banner id
-        friend bool operator==(const Request&, const Request&) = default;
-    };
-
     void ShowInters();
     void ShowBanner(const std::string& id);
     void ShowBigNative();
     void ShowSplash();
-    void ShowReward(const std::function<void()>& action);
-    void ShowHiddenVideo(const std::function<void()>& action);
+    // With a video ready: the action waits for the host's answer and the video is asked for. Without:
+    // the "no advert" tip and nothing else.
+    void ShowReward(std::function<void()> action);
+    // The special video the host may ask the game to show in place of a plain claim: the action runs on
+    // "1", `otherwise` on any other answer.
+    void ShowHiddenVideo(std::function<void()> action, std::function<void()> otherwise = {});
+    void ShowFloatIcon(float x, float y);
+    void HidenFloatIcon();
+
+    // Takes back the action of the video still waiting for its answer, if any.
+    void CancelReward();
+    // Whether a video's action is still waiting for its answer.
+    bool RewardPending() const;
 
     // Haptic feedback of the given kind, only while vibration is on (ShockButton::state).
     void Shock(HapticKind kind);
 
-    // Whether the channel SDK asks for hidden videos to be shown. Stands in for the host bridge's flag until
-    // that bridge exists; no channel asks for them in this build.
-    static bool HiddenVideoFlag() { return false; }
+    static void ResetStatics();
 
-    const std::vector<Request>& requests() const { return requests_; }
-    void ClearRequests() { requests_.clear(); }
-    static void ResetStatics() { Instance().requests_.clear(); }
+    struct Ticket;
 
 private:
-    void Record(Request r);
-    std::vector<Request> requests_;
+    void Await(std::function<void()> action, std::function<void()> otherwise);
+
+    std::shared_ptr<Ticket> pending_;
 };
 
 }  // namespace game

@@ -245,7 +245,9 @@ TEST_F(GameSceneTest, TheMenuAndTheRunHaveTheirOwnQuietLoopsAndTheResultsAreSile
         EXPECT_EQ(music.audioType, AudioType::Music) << name;
         EXPECT_TRUE(music.loop) << name;
         for (const Sound& effect : audio->sounds)
-            if (effect.audioType == AudioType::Sound) EXPECT_LT(music.volume, effect.volume) << name << " vs " << effect.name;
+            if (effect.audioType == AudioType::Sound) {
+                EXPECT_LT(music.volume, effect.volume) << name << " vs " << effect.name;
+            }
     }
 
     EXPECT_TRUE(playing("MenuMusic"));

@@ -38,10 +38,8 @@ protected:
             EXPECT_EQ(cg->blocksRaycasts, shown) << i;
         }
         EXPECT_EQ(UIManager::gameState, state);
-        const auto& req = MineSDKManager::Instance().requests();
-        ASSERT_FALSE(req.empty());
         bool banner = false;
-        for (const auto& r : req) banner |= r.kind == "Banner" && r.id == "0";
+        for (const auto& r : sdkHost->requests) banner |= r.code == SendAndroid::BannerAD && r.msg == "0";
         EXPECT_TRUE(banner);
     }
     std::string Label(const char* name) { return Find(name)->GetComponent<Text>()->text; }
@@ -83,7 +81,7 @@ TEST_F(UIManagerTest, EverySwitchShowsOneScreen) {
                           {&UIManager::SetGiftUI, GameState::GIFT},
                           {&UIManager::SetMenu, GameState::MENU}};
     for (const auto& c : cases) {
-        MineSDKManager::Instance().ClearRequests();
+        sdkHost->Clear();
         (ui().*c.op)();
         ExpectOnlyScreen(c.state, false);
         Seconds(1.0f);  // every pop-in has ended
@@ -142,15 +140,17 @@ TEST_F(UIManagerTest, ATapMeantForTheScreenBeforeNeverLandsOnTheNextOne) {
 
 TEST_F(UIManagerTest, AdvertOrderDiffersBetweenWinAndLoss) {
     LoadGame();
-    using R = MineSDKManager::Request;
-    MineSDKManager::Instance().ClearRequests();
+    using R = testing::RecordingHost::Request;
+    sdkHost->Clear();
     ui().SetLevelComplete();
-    EXPECT_EQ(MineSDKManager::Instance().requests(),
-              (std::vector<R>{{"Banner", "0"}, {"Inters", ""}, {"BigNative", ""}}));
-    MineSDKManager::Instance().ClearRequests();
+    EXPECT_EQ(sdkHost->requests, (std::vector<R>{{SendAndroid::BannerAD, "0"},
+                                                 {SendAndroid::ShowInterVideo, ""},
+                                                 {SendAndroid::showBigNative, ""}}));
+    sdkHost->Clear();
     ui().SetGameover();
-    EXPECT_EQ(MineSDKManager::Instance().requests(),
-              (std::vector<R>{{"Banner", "0"}, {"BigNative", ""}, {"Inters", ""}}));
+    EXPECT_EQ(sdkHost->requests, (std::vector<R>{{SendAndroid::BannerAD, "0"},
+                                                 {SendAndroid::showBigNative, ""},
+                                                 {SendAndroid::ShowInterVideo, ""}}));
 }
 
 TEST_F(UIManagerTest, SettingsCloseReturnsToMenuAfterDelay) {

@@ -21,11 +21,7 @@ class ClaimButtonTest : public RewardSceneFixture {
 protected:
     std::string label() { return Find("ClaimLabel")->GetComponent<Text>()->text; }
     Toggle& toggle() { return *Find("DoubleToggle")->GetComponent<Toggle>(); }
-    int RewardRequests() {
-        int n = 0;
-        for (const auto& r : MineSDKManager::Instance().requests()) n += r.kind == "Reward";
-        return n;
-    }
+    int RewardRequests() { return sdkHost->Count(SendAndroid::ShowRewardedVideo); }
     // A run that earned 50 coins and reached multiplier 3, sitting on the level-complete screen.
     void FinishRunWith50AtX3() {
         for (int i = 0; i < 5; ++i) Kill(10);
@@ -100,7 +96,65 @@ TEST_F(ClaimButtonTest, PlainClaimAtMultiplierOneKeepsTheWallet) {
     EXPECT_EQ(UIManager::COINS, 40);
 }
 
-TEST_F(ClaimButtonTest, NoChannelAsksForHiddenVideosYet) { EXPECT_FALSE(MineSDKManager::HiddenVideoFlag()); }
+// The special video the host may ask for in place of a plain claim: "1" doubles, anything else (or a
+// second press while it is unanswered) claims plainly, and an answer that comes later pays nothing.
+TEST_F(ClaimButtonTest, AHiddenVideoDoublesOnOneAndOtherwiseTheClaimStillGoesThrough) {
+    struct Case {
+        const char* what;
+        const char* answer;  // empty: the host never answers
+        bool pressAgain;
+        int32_t coins;
+    };
+    const Case cases[] = {{"watched", "1", false, 300},
+                          {"failed", "0", false, 150},
+                          {"skipped", "2", false, 150},
+                          {"unanswered, pressed again", "", true, 150}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIManager::COINS = 0;
+        store().SetInt("COINS", 0);
+        store().SetInt("LEVEL", 1);
+        sdkHost->flags["getHiddenVideoFlag"] = true;
+        sdkHost->videoAnswer = c.answer;
+        Load();
+        FinishRunWith50AtX3();
+        sdkHost->Clear();
+        Press("ClaimButton");
+        EXPECT_EQ(sdkHost->Count(SendAndroid::showHiddenVideo), 1);
+        if (c.pressAgain) {
+            EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE) << "waits for the video";
+            Press("ClaimButton");
+            EXPECT_EQ(sdkHost->Count(SendAndroid::showHiddenVideo), 1) << "the second press asks for nothing";
+        }
+        EXPECT_EQ(UIManager::gameState, GameState::MENU);
+        EXPECT_EQ(UIManager::COINS, c.coins);
+        // A late or repeated "1" finds nothing to pay.
+        testing::RecordingHost::Reply(7, "1");
+        testing::RecordingHost::Reply(7, "1");
+        Frames(3);
+        EXPECT_EQ(UIManager::COINS, c.coins);
+        EXPECT_EQ(UIManager::gameState, GameState::MENU);
+        EXPECT_EQ(store().GetInt("COINS"), c.coins);
+    }
+}
+
+TEST_F(ClaimButtonTest, AVideoAnsweredAfterTheScreenIsGoneDoesNothing) {
+    store().SetInt("LEVEL", 3);
+    sdkHost->videoAnswer = "";  // the host answers late
+    Load();
+    FinishRunWith50AtX3();
+    Press("ClaimButton");
+    EXPECT_EQ(RewardRequests(), 1);
+    EXPECT_EQ(UIManager::gameState, GameState::LEVELCOMPLETE);
+    // The game moves on without the video (here: a reload of the scene), then the answer arrives.
+    Load();
+    const int32_t coins = UIManager::COINS;
+    const int loads = engine->scenes().loadCount();
+    testing::RecordingHost::Reply(7, "1");
+    Frames(3);
+    EXPECT_EQ(UIManager::COINS, coins);
+    EXPECT_EQ(engine->scenes().loadCount(), loads) << "no switch to the next level";
+}
 
 }  // namespace
 }  // namespace game

@@ -115,10 +115,7 @@ protected:
     GiftUI& giftUI() { return *engine->scene().FindObjectOfType<GiftUI>(); }
     Gift& gift() { return *engine->scene().FindObjectOfType<Gift>(); }
     GameObject& nextButton() { return *giftUI().nxtBtn.Get(); }
-    int Requests(const std::string& kind) {
-        const auto& r = MineSDKManager::Instance().requests();
-        return static_cast<int>(std::count_if(r.begin(), r.end(), [&](const auto& q) { return q.kind == kind; }));
-    }
+    int Requests(SendAndroid code) { return sdkHost->Count(code); }
     int Plays(const std::string& clip) {
         auto& device = dynamic_cast<platform::NullAudioDevice&>(engine->audio().device());
         int n = 0;
@@ -154,14 +151,14 @@ TEST_F(GiftTest, ThreeChestsPayOnceEachAndOnlyTheThirdClosesTheSeries) {
         EXPECT_EQ(GameEvents::Get("gifts_opened"), i);
         if (i < 3) {
             EXPECT_EQ(giftUI().giftCount, i);
-            EXPECT_EQ(Requests("Inters"), 0);
+            EXPECT_EQ(Requests(SendAndroid::ShowInterVideo), 0);
             EXPECT_FALSE(engine->tweens().IsTweening(&nextButton()));
             EXPECT_EQ(GameEvents::Get("gift_series_closed"), 0);
             EXPECT_TRUE(chestButton(3).enabled()) << "the unopened chest is still available";
         }
     }
     EXPECT_EQ(giftUI().giftCount, 0);
-    EXPECT_EQ(Requests("Inters"), 1);
+    EXPECT_EQ(Requests(SendAndroid::ShowInterVideo), 1);
     EXPECT_EQ(GameEvents::Get("gift_series_closed"), 1);
     for (int i = 1; i <= 3; ++i) EXPECT_FALSE(chestButton(i).enabled()) << i;
     EXPECT_EQ(UIManager::COINS, paid);
@@ -264,9 +261,9 @@ TEST_F(GiftTest, SingleGiftShowsCoinsAndReArmButtonInTheFrameItOpensAndReArmsAft
     EXPECT_EQ(GameEvents::Get("gifts_opened"), 1);
     EXPECT_EQ(GameEvents::Get("coins_paid_gifts"), amount);
 
-    // The re-arm control goes through a rewarded video (the stand-in completes at once).
+    // The re-arm control goes through a rewarded video (the test host answers it at once).
     Press("AdButton");
-    EXPECT_EQ(Requests("Reward"), 1);
+    EXPECT_EQ(Requests(SendAndroid::ShowRewardedVideo), 1);
     EXPECT_EQ(GameEvents::Get("adverts_watched"), 1);
     EXPECT_EQ(g.count, 1);
     EXPECT_TRUE(g.giftBox->activeSelf());
@@ -314,7 +311,7 @@ TEST_F(GiftTest, EmptySceneReferencesGiveOneLineEachAndTheSeriesStillCloses) {
 
     for (int i = 1; i <= 3; ++i) EXPECT_GT(OpenChest(i), 0) << i;
     EXPECT_EQ(GameEvents::Get("gift_series_closed"), 1);
-    EXPECT_EQ(Requests("Inters"), 1);
+    EXPECT_EQ(Requests(SendAndroid::ShowInterVideo), 1);
     EXPECT_EQ(GameEvents::Get("coins_paid_gifts"), UIManager::COINS);
 }
 

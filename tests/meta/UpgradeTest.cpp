@@ -251,11 +251,11 @@ TEST_F(UpgradeTest, AdvertUpgradeIsFreeButStillRaisesThePrice) {
         store().SetInt(k->priceKey, 500);
         SetWallet(499);
         Load();
-        MineSDKManager::Instance().ClearRequests();
+        sdkHost->Clear();
         const int32_t damage = store().GetInt("BULLETDAMAGE");
         Press(*k, "AdBtn");
-        ASSERT_EQ(MineSDKManager::Instance().requests().size(), 1u);
-        EXPECT_EQ(MineSDKManager::Instance().requests()[0].kind, "Reward");
+        ASSERT_EQ(sdkHost->requests.size(), 1u);
+        EXPECT_EQ(sdkHost->requests[0].code, SendAndroid::ShowRewardedVideo);
         EXPECT_EQ(store().GetInt("COINS"), 499);
         EXPECT_EQ(store().GetInt(k->priceKey), 600);
         EXPECT_EQ(store().GetInt(k->levelKey), 3);

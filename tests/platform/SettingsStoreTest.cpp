@@ -187,6 +187,36 @@ TYPED_TEST(SettingsStoreContract, FlushWritesOnlyWhenSomethingChanged) {
     EXPECT_EQ(s.FlushWrites(), 2);
 }
 
+TYPED_TEST(SettingsStoreContract, TextTablesKeepTextBesideTheIntegersAndRefuseBadNames) {
+    SettingsStore& s = *this->store;
+    EXPECT_FALSE(s.GetText("archives", "1").has_value());
+    EXPECT_TRUE(s.Texts("archives").empty());
+    const std::string tricky = "'); DROP TABLE settings; --";  // data, never SQL
+    EXPECT_TRUE(s.SetText("archives", "1", "{\"gameArchive\":\"存档\"}"));
+    EXPECT_TRUE(s.SetText("archives", tricky, tricky));
+    EXPECT_TRUE(s.SetText("archives", "1", "v2"));  // replaces
+    EXPECT_TRUE(s.SetText("analytics_events", "0001", "{}"));
+    s.SetInt("coins", 5);
+    s.Flush();
+    using Rows = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(s.Texts("archives"), (Rows{{tricky, tricky}, {"1", "v2"}}));
+    EXPECT_EQ(s.GetText("analytics_events", "0001"), "{}");
+    EXPECT_EQ(s.GetInt("coins"), 5);
+    EXPECT_TRUE(s.DeleteText("archives", tricky));
+    EXPECT_TRUE(s.DeleteText("archives", "never"));
+    EXPECT_EQ(s.Texts("archives"), (Rows{{"1", "v2"}}));
+
+    for (const char* bad : {"", "settings", "SETTINGS", "sqlite_master", "a b", "x\"; DROP", "päd",
+                            "a123456789012345678901234567890123456789012345678"}) {
+        SCOPED_TRACE(bad);
+        platform::LogCapture log;
+        EXPECT_FALSE(s.SetText(bad, "k", "v"));
+        EXPECT_FALSE(s.GetText(bad, "k").has_value());
+        EXPECT_EQ(log.Count(platform::LogLevel::Error), 2u);
+    }
+    EXPECT_EQ(s.GetInt("coins"), 5);
+}
+
 // ---- The SQLite file. ----
 
 class SettingsSqliteTest : public testing::Test {
@@ -224,6 +254,28 @@ TEST_F(SettingsSqliteTest, ValuesAndDeletionsPersistAcrossReopen) {
     auto store = Open();
     using List = std::vector<std::pair<std::string, int32_t>>;
     EXPECT_EQ(store->All(), (List{{"fresh", 1}}));
+}
+
+TEST_F(SettingsSqliteTest, TextTablesPersistAndAForeignShapeIsLeftAlone) {
+    {
+        auto store = Open();
+        ASSERT_TRUE(store->SetText("archives", "1", "第一"));
+        store->SetInt("coins", 3);
+    }
+    {
+        RawDb raw(file);
+        EXPECT_EQ(raw.Text("SELECT value FROM archives WHERE key = '1'"), "第一");
+        raw.Exec("CREATE TABLE odd(a INTEGER, b INTEGER)");
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetText("archives", "1"), "第一");
+    EXPECT_EQ(store->GetInt("coins"), 3);
+    platform::LogCapture log;
+    EXPECT_FALSE(store->SetText("odd", "k", "v"));
+    EXPECT_TRUE(store->Texts("odd").empty());
+    EXPECT_EQ(log.Count(platform::LogLevel::Error), 1u) << "reported once per table";
+    RawDb raw(file);
+    EXPECT_EQ(raw.Scalar("SELECT count(*) FROM odd"), 0);
 }
 
 TEST_F(SettingsSqliteTest, PendingValuesAreSavedWhenTheStoreCloses) {

@@ -1,13 +1,18 @@
-// The gameplay wrapper's haptics, which obey the vibration switch, and the advert count of videos.
+// The gameplay wrapper: haptics that obey the vibration switch, and rewarded videos whose action runs at
+// most once per request, through the channel as on a phone (a recording host answers).
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "core/GameEvents.h"
 #include "meta/ShockButton.h"
+#include "meta/Tips.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/Scene.h"
 #include "sdk/MineSDKManager.h"
+#include "sdk/VesskSDKInterface.h"
 #include "support/GameFixture.h"
 
 namespace game {
@@ -46,14 +51,80 @@ TEST_F(MineSDKManagerTest, ShockLogsAndVibratesOnlyWhenVibrationIsOn) {
     }
 }
 
-TEST_F(MineSDKManagerTest, VideosCountAsWatchedWhenTheirActionRuns) {
-    int rewarded = 0;
-    MineSDKManager::Instance().ShowReward([&] { ++rewarded; });
-    MineSDKManager::Instance().ShowHiddenVideo([&] { ++rewarded; });
+TEST_F(MineSDKManagerTest, ARewardActionRunsOnceOnOneAndTheSlotEmptiesOnAnyAnswer) {
+    sdkHost->videoAnswer = "";  // answers come when the test sends them
+    int first = 0, second = 0;
+    MineSDKManager::Instance().ShowReward([&] { ++first; });
+    MineSDKManager::Instance().ShowReward([&] { ++second; });  // before any answer: replaces the first
+    EXPECT_EQ(sdkHost->Count(SendAndroid::ShowRewardedVideo), 2);
+    EXPECT_TRUE(MineSDKManager::Instance().RewardPending());
+    testing::RecordingHost::Reply(7, "1");
+    testing::RecordingHost::Reply(7, "1");  // a repeated answer
+    Frames(1);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(GameEvents::Get("adverts_watched"), 1);
+    EXPECT_FALSE(MineSDKManager::Instance().RewardPending());
+    EXPECT_FALSE(VesskSDKInterface::Instance().OnRewardVideo) << "the slot is emptied by the answer";
+
+    // A failed video pays nothing and still ends the request.
+    MineSDKManager::Instance().ShowReward([&] { ++first; });
+    testing::RecordingHost::Reply(7, "0");
+    testing::RecordingHost::Reply(7, "1");
+    Frames(1);
+    EXPECT_EQ(first, 0);
+    EXPECT_FALSE(VesskSDKInterface::Instance().OnRewardVideo);
+
+    // No action at all: a "1" does nothing and raises nothing.
     MineSDKManager::Instance().ShowReward(nullptr);
-    EXPECT_EQ(rewarded, 2);
-    EXPECT_EQ(GameEvents::Get("adverts_watched"), 2);
-    EXPECT_EQ(MineSDKManager::Instance().requests().size(), 3u);
+    testing::RecordingHost::Reply(7, "1");
+    Frames(1);
+    EXPECT_EQ(GameEvents::Get("adverts_watched"), 1);
+
+    // Taken back: the answer finds nothing.
+    MineSDKManager::Instance().ShowReward([&] { ++first; });
+    MineSDKManager::Instance().CancelReward();
+    testing::RecordingHost::Reply(7, "1");
+    Frames(1);
+    EXPECT_EQ(first, 0);
+}
+
+TEST_F(MineSDKManagerTest, WithoutAVideoReadyTheTipShowsAndNothingIsAskedFor) {
+    platform::GameObject* holder = engine->scene().CreateObject("Tips");
+    platform::GameObject* panel = engine->scene().CreateObject("TipsPanel");
+    panel->SetActive(false);
+    Tips* tips = holder->AddComponent<Tips>();
+    tips->tips = panel;
+    sdkHost->flags["getVideoFlag"] = false;
+    int rewarded = 0;
+    platform::LogCapture log;
+    MineSDKManager::Instance().ShowReward([&] { ++rewarded; });
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(log.Count(platform::LogLevel::Info), 1u);
+    EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "暂无广告提示"));
+    EXPECT_EQ(sdkHost->Count(SendAndroid::ShowRewardedVideo), 0);
+    testing::RecordingHost::Reply(7, "1");  // a stale answer
+    Frames(1);
+    EXPECT_EQ(rewarded, 0);
+}
+
+TEST_F(MineSDKManagerTest, AHiddenVideoIsAskedForOnlyWhenReadyButTheLineIsAlwaysWritten) {
+    for (const bool ready : {false, true}) {
+        SCOPED_TRACE(ready);
+        sdkHost->Clear();
+        sdkHost->flags["getHiddenVideoFlag"] = ready;
+        sdkHost->videoAnswer = "";
+        int watched = 0, otherwise = 0;
+        platform::LogCapture log;
+        MineSDKManager::Instance().ShowHiddenVideo([&] { ++watched; }, [&] { ++otherwise; });
+        EXPECT_TRUE(log.Contains(platform::LogLevel::Info, "特殊激励视频播放"));
+        EXPECT_EQ(sdkHost->Count(SendAndroid::showHiddenVideo), ready ? 1 : 0);
+        EXPECT_TRUE(VesskSDKInterface::Instance().OnRewardVideo) << "the handler waits either way";
+        testing::RecordingHost::Reply(7, "0");
+        Frames(1);
+        EXPECT_EQ(watched, 0);
+        EXPECT_EQ(otherwise, 1);
+    }
 }
 
 }  // namespace

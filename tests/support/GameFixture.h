@@ -14,6 +14,9 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UISystem.h"
+#include "sdk/VesskSDKInterface.h"
+#include "sdk/android/SDKInterfaceAndroid.h"
+#include "support/RecordingHost.h"
 
 namespace game::testing {
 
@@ -27,10 +30,15 @@ protected:
         RegisterGameTypes();
         engine = std::make_unique<platform::Engine>();
         SetBuildList(*engine);
+        // The channel as on a phone, with a recording host that answers videos with "1" at once.
+        auto recording = std::make_unique<RecordingHost>();
+        sdkHost = recording.get();
+        VesskSDKInterface::Install(std::make_unique<SDKInterfaceAndroid>(std::move(recording)));
     }
     void TearDown() override {
         engine.reset();
         ResetGameStatics();
+        sdkHost = nullptr;
     }
 
     // Loads the game scene and runs its first frame (components started, menu shown).
@@ -59,6 +67,7 @@ protected:
     platform::GameObject* Find(const std::string& name) { return engine->scene().Find(name); }
 
     std::unique_ptr<platform::Engine> engine;
+    RecordingHost* sdkHost = nullptr;  // owned by the installed channel implementation
 };
 
 }  // namespace game::testing

@@ -14,8 +14,9 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
     "Left", "Right", "Up", "Down",
     "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
     "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+    "Home",
 };
-static_assert(kNames.back() == "F12", "key names out of step with enum Key");
+static_assert(kNames.back() == "Home", "key names out of step with enum Key");
 
 }  // namespace
 

@@ -14,6 +14,7 @@ enum class Key : unsigned char {
     Left, Right, Up, Down,
     LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
     F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Home,  // a phone's home key (and the keyboard's)
     Count
 };
 

@@ -18,6 +18,8 @@ std::optional<Key> KeyFromSdl(int32_t code) {
         case SDLK_TAB: return Key::Tab;
         case SDLK_BACKSPACE: return Key::Backspace;
         case SDLK_DELETE: return Key::Delete;
+        case SDLK_HOME:
+        case SDLK_AC_HOME: return Key::Home;
         case SDLK_LEFT: return Key::Left;
         case SDLK_RIGHT: return Key::Right;
         case SDLK_UP: return Key::Up;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/log/Log.h"
+
 namespace platform {
 
 SettingsStore::~SettingsStore() = default;
@@ -76,6 +78,60 @@ void SettingsStore::Flush() {
 
 void SettingsStore::LoadValue(std::string key, int32_t value) {
     values.insert_or_assign(std::move(key), Entry{value, false});
+}
+
+bool SettingsStore::ValidTableName(std::string_view table) {
+    if (table.empty() || table.size() > 48) return false;
+    for (char c : table)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+    std::string lower(table);
+    for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower != "settings" && lower.rfind("sqlite_", 0) != 0;
+}
+
+namespace {
+bool CheckTableName(std::string_view table) {
+    if (SettingsStore::ValidTableName(table)) return true;
+    Log::Error("settings: \"" + std::string(table) + "\" is not a usable name for a text table");
+    return false;
+}
+}  // namespace
+
+bool SettingsStore::SetText(std::string_view table, std::string_view key, std::string_view value) {
+    return CheckTableName(table) && WriteText(std::string(table), key, value);
+}
+
+std::optional<std::string> SettingsStore::GetText(std::string_view table, std::string_view key) const {
+    if (!CheckTableName(table)) return std::nullopt;
+    const auto rows = ReadTexts(std::string(table));
+    auto it = rows.find(key);
+    if (it == rows.end()) return std::nullopt;
+    return it->second;
+}
+
+bool SettingsStore::DeleteText(std::string_view table, std::string_view key) {
+    return CheckTableName(table) && WriteText(std::string(table), key, std::nullopt);
+}
+
+std::vector<std::pair<std::string, std::string>> SettingsStore::Texts(std::string_view table) const {
+    if (!CheckTableName(table)) return {};
+    const auto rows = ReadTexts(std::string(table));
+    return {rows.begin(), rows.end()};
+}
+
+bool SettingsStore::WriteText(const std::string& table, std::string_view key,
+                              const std::optional<std::string_view>& value) {
+    auto& rows = memoryTexts[table];
+    if (value)
+        rows[std::string(key)] = std::string(*value);
+    else if (auto it = rows.find(key); it != rows.end())
+        rows.erase(it);
+    return true;
+}
+
+std::map<std::string, std::string, std::less<>> SettingsStore::ReadTexts(const std::string& table) const {
+    auto it = memoryTexts.find(table);
+    return it == memoryTexts.end() ? std::map<std::string, std::string, std::less<>>{} : it->second;
 }
 
 }  // namespace platform

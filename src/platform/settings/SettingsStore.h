@@ -10,6 +10,7 @@
 // MemorySettingsStore keeps nothing beyond the process and is meant for unit tests.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -39,6 +40,17 @@ public:
     // unchanged store writes nothing).
     int FlushWrites() const { return flushWrites; }
 
+    // Text records beside the integer settings, in tables of their own, for what is not a setting: a
+    // copy of a cloud archive, analytics events waiting for a transport, a service's configuration.
+    // A write goes to the backend at once (not at the next Flush) and returns false when it could not
+    // be made durable. Table names are chosen by code (letters, digits and "_", at most 48, not
+    // "settings"); a bad one is refused with an error line. Keys and values are any UTF-8 text.
+    bool SetText(std::string_view table, std::string_view key, std::string_view value);
+    std::optional<std::string> GetText(std::string_view table, std::string_view key) const;
+    bool DeleteText(std::string_view table, std::string_view key);
+    std::vector<std::pair<std::string, std::string>> Texts(std::string_view table) const;  // sorted by key
+    static bool ValidTableName(std::string_view table);
+
 protected:
     // What one Flush has to write, in this order: clear the table if deleteAll, remove deletes, then
     // insert or replace upserts. The views point into the store and stay valid for the call; each key
@@ -53,6 +65,10 @@ protected:
 
     // Fills the cache from the backend when it opens, without making the value pending.
     void LoadValue(std::string key, int32_t value);
+
+    // The backend of the text tables. This default keeps them in memory (MemorySettingsStore).
+    virtual bool WriteText(const std::string& table, std::string_view key, const std::optional<std::string_view>& value);
+    virtual std::map<std::string, std::string, std::less<>> ReadTexts(const std::string& table) const;
 
 private:
     struct Entry {
@@ -69,6 +85,7 @@ private:
     bool deleteAllPending = false;
     int flushWrites = 0;
     PendingChanges scratch;  // reused between flushes so a busy frame allocates nothing new
+    std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> memoryTexts;
 };
 
 class MemorySettingsStore final : public SettingsStore {

@@ -403,4 +403,74 @@ bool SqliteSettingsStore::FailWrite() {
     return false;
 }
 
+// ---- text tables ----
+// The table name cannot be bound; it was checked to be a plain identifier (SettingsStore::ValidTableName)
+// and is quoted all the same. Keys and values are always bound.
+
+bool SqliteSettingsStore::EnsureTextTable(const std::string& table) const {
+    if (textTablesReady.count(table)) return true;
+    if (textTablesBroken.count(table)) return false;
+    const std::string create = "CREATE TABLE IF NOT EXISTS \"" + table + "\"(key TEXT PRIMARY KEY, value TEXT NOT NULL)";
+    if (sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        Log::Error(path + ": cannot make the text table " + table + ": " + sqlite3_errmsg(db));
+        textTablesBroken.insert(table);
+        return false;
+    }
+    const std::string shape = "SELECT name, type, pk FROM pragma_table_info('" + table + "')";
+    Statement columns(db, shape.c_str());
+    bool keyOk = false, valueOk = false;
+    int count = 0, code = 0;
+    while ((code = columns.Step()) == SQLITE_ROW) {
+        const std::string name = ColumnText(columns.Get(), 0);
+        const std::string type = ColumnText(columns.Get(), 1);
+        const int pk = sqlite3_column_int(columns.Get(), 2);
+        ++count;
+        if (name == "key") keyOk = EqualsNoCase(type, "TEXT") && pk == 1;
+        if (name == "value") valueOk = EqualsNoCase(type, "TEXT") && pk == 0;
+    }
+    if (code != SQLITE_DONE || count != 2 || !keyOk || !valueOk) {
+        Log::Error(path + ": table " + table + " is not a text table (key TEXT PRIMARY KEY, value TEXT); left alone");
+        textTablesBroken.insert(table);
+        return false;
+    }
+    textTablesReady.insert(table);
+    return true;
+}
+
+bool SqliteSettingsStore::WriteText(const std::string& table, std::string_view key,
+                                    const std::optional<std::string_view>& value) {
+    if (!db) return SettingsStore::WriteText(table, key, value);  // memory only: logged at open
+    if (!EnsureTextTable(table)) return false;
+    const std::string sql = value ? "INSERT INTO \"" + table +
+                                        "\"(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value"
+                                  : "DELETE FROM \"" + table + "\" WHERE key = ?1";
+    Statement statement(db, sql.c_str());
+    sqlite3_bind_text(statement.Get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    if (value) sqlite3_bind_text(statement.Get(), 2, value->data(), static_cast<int>(value->size()), SQLITE_TRANSIENT);
+    if (statement.Step() != SQLITE_DONE) {
+        Log::Error(path + ": cannot write to the text table " + table + ": " + sqlite3_errmsg(db));
+        return false;
+    }
+    return true;
+}
+
+std::map<std::string, std::string, std::less<>> SqliteSettingsStore::ReadTexts(const std::string& table) const {
+    std::map<std::string, std::string, std::less<>> rows;
+    if (!db) return SettingsStore::ReadTexts(table);
+    // A table not made yet holds nothing; reading does not make it.
+    {
+        Statement exists(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+        sqlite3_bind_text(exists.Get(), 1, table.data(), static_cast<int>(table.size()), SQLITE_TRANSIENT);
+        if (exists.Step() != SQLITE_ROW) return rows;
+    }
+    if (!EnsureTextTable(table)) return rows;
+    const std::string sql = "SELECT key, value FROM \"" + table + "\"";
+    Statement select(db, sql.c_str());
+    int code = 0;
+    while ((code = select.Step()) == SQLITE_ROW)
+        rows.emplace(ColumnText(select.Get(), 0), ColumnText(select.Get(), 1));
+    if (code != SQLITE_DONE) Log::Error(path + ": cannot read the text table " + table + ": " + sqlite3_errmsg(db));
+    return rows;
+}
+
 }  // namespace platform

@@ -1,6 +1,9 @@
 #pragma once
 // The settings store on disk: one SQLite file with the table
 //     settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)
+// and, made when first written, one table per text table: <name>(key TEXT PRIMARY KEY, value TEXT NOT
+// NULL). Text writes are single statements, durable when they return; a text table of the wrong shape is
+// reported and left alone (its reads come back empty, its writes fail).
 //
 // Open loads every row into the cache, so reads never touch the disk. Flush writes the pending changes
 // in one transaction through statements prepared once at open (keys come from data files, so values are
@@ -12,7 +15,10 @@
 // differently shaped table is logged in one error line, moved aside as "<path>.corrupt-<date>-<time>"
 // (never overwriting or deleting anything, its -wal and -journal files with it), and a fresh database
 // takes its place. If even that fails, the store keeps values in memory only for this session.
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "platform/settings/SettingsStore.h"
@@ -36,12 +42,17 @@ public:
 
 protected:
     bool WriteChanges(const PendingChanges& changes) override;
+    bool WriteText(const std::string& table, std::string_view key,
+                   const std::optional<std::string_view>& value) override;
+    std::map<std::string, std::string, std::less<>> ReadTexts(const std::string& table) const override;
 
 private:
     explicit SqliteSettingsStore(std::string path);
     bool PrepareStatements();
     void Close();
     bool FailWrite();
+    // Creates the text table when missing; false (logged once per table) when it cannot be used.
+    bool EnsureTextTable(const std::string& table) const;
 
     std::string path;
     sqlite3* db = nullptr;
@@ -52,6 +63,8 @@ private:
     sqlite3_stmt* deleteOne = nullptr;
     sqlite3_stmt* deleteEvery = nullptr;
     bool writeFailing = false;  // a failing disk is reported once, not every frame
+    mutable std::set<std::string, std::less<>> textTablesReady;
+    mutable std::set<std::string, std::less<>> textTablesBroken;
 };
 
 }  // namespace platform
