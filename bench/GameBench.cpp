@@ -38,10 +38,11 @@ void BM_GameSceneReload(benchmark::State& state) {
     game::ResetGameStatics();
     platform::Engine engine;
     game::SetBuildList(engine);
-    engine.scenes().LoadNow(0);
+    const int game = engine.scenes().IndexOf("Game");
+    engine.scenes().LoadNow(game);
     engine.RunFrame(1.0f / 60.0f);
     for (auto _ : state) {
-        engine.scenes().LoadScene(0);
+        engine.scenes().LoadScene(game);
         engine.RunFrame(1.0f / 60.0f);  // the switch happens at the end of this frame
         engine.RunFrame(1.0f / 60.0f);  // the first frame of the new scene
     }

@@ -29,7 +29,7 @@ struct Game {
         game::ResetGameStatics();
         engine = std::make_unique<platform::Engine>();
         game::SetBuildList(*engine);
-        engine->scenes().LoadNow(0);
+        engine->scenes().LoadNow(engine->scenes().IndexOf("Game"));
         engine->RunFrame(kFrame);
     }
     ~Game() {
@@ -50,7 +50,7 @@ void BM_LevelFrame(benchmark::State& state) {
         g.engine->settings().SetInt("LEVELCOUNTER", 4);
     };
     stay();
-    g.engine->scenes().LoadScene(0);
+    g.engine->scenes().LoadScene(g.engine->scenes().IndexOf("Game"));
     g.engine->RunFrame(kFrame);
     game::AutoplayBot bot(*g.engine, 1 << 30);
     for (auto _ : state) {

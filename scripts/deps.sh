@@ -7,6 +7,7 @@ PACKAGES=(
   libsdl2-dev libgles-dev libgl-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libfreetype-dev fonts-droid-fallback openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
+  clang-16 libclang-rt-16-dev
 )
 
 step() { printf '==> %s\n' "$*"; }

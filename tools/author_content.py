@@ -579,6 +579,65 @@ def posanim(come, out, start, t=0.6):
 POPUP = {"type": "PopUpAnimations", "ease": "OutBack"}
 
 
+def advert_placeholders(video=True, big_native=True):
+    """What the desktop's local host shows for adverts, above every screen: a banner strip at the bottom, an
+    interstitial card, a big native card and a rewarded video. ADManager switches each on when the host
+    announces it; each closes with its own control. The cards and the video cover the whole screen and
+    take every press below them (Enter and Space too: the cards' close answers first, the video swallows
+    them); the banner covers only its strip. Returns the canvas children and the ADManager object."""
+    def close(name, target, comp, pos, box_=(110, 50), priority=None, font=26):
+        extra = [keys(priority)] if priority is not None else []
+        return btn(name, "关闭", pos, [call("Close", comp, target)], color="#5a6470", box_=box_, extra=extra, font=font)
+
+    children = [{"name": "AdBanner", "id": "AdBanner", "active": False, "transform": {},
+                 "components": [rect((0, 40), (0, 0), (1, 0), (0.5, 0)), image("#262b38", ""),
+                                {"type": "AdPlaceholder", "kind": "banner"}],
+                 "children": [label("AdBannerTag", "广告", (-225, 0), 18, (44, 26), color="#ffd23f"),
+                              label("AdBannerText", "本地横幅广告", (-30, 0), 20, (300, 30), color="#dfe8f0"),
+                              close("AdBannerClose", "@AdBanner", "AdPlaceholder", (215, 0), (84, 32), font=22)]}]
+    if big_native:
+        children.append(ui("AdBigNative", (0, 0), [image("#00000090", ""), {"type": "AdPlaceholder", "kind": "bigNative"}], [
+            ui("AdBigNativeCard", (0, 40), [image("#ffffff", "panel")], [
+                label("AdBigNativeTag", "广告", (-165, 150), 22, (60, 30), color="#ff8a2f"),
+                ui("AdBigNativeArt", (0, 30), [image("#2fbf4f", "panel")], [
+                    ui("AdBigNativeIcon", (0, 0), [image("#ffffff", "gift")], size=(110, 110))], size=(360, 180)),
+                label("AdBigNativeText", "原生大图广告", (0, -110), 32, (360, 50), color="#1d2a4a"),
+                close("AdBigNativeClose", "@AdBigNative", "AdPlaceholder", (150, 150), priority=-10),
+            ], size=(420, 360)),
+        ], id="AdBigNative", full=True, active=False))
+    # Drawn over the big native card: when both come up together, the interstitial is closed first.
+    children.append(ui("AdInterstitial", (0, 0), [image("#000000b0", ""), {"type": "AdPlaceholder", "kind": "inter"}], [
+        ui("AdInterstitialCard", (0, 10), [image("#f4f1ea", "panel")], [
+            label("AdInterstitialTag", "广告", (-175, 265), 22, (60, 30), color="#ff8a2f"),
+            label("AdInterstitialTitle", "插屏广告", (0, 200), 48, (360, 70), color="#1d2a4a"),
+            ui("AdInterstitialArt", (0, 20), [image("#3f7fbf", "panel")], [
+                ui("AdInterstitialStar", (0, 0), [image("#ffd23f", "star")], size=(140, 140))], size=(340, 240)),
+            label("AdInterstitialText", "关闭后继续游戏", (0, -170), 28, (360, 50), color="#1d2a4a"),
+            close("AdInterstitialClose", "@AdInterstitial", "AdPlaceholder", (150, 265), priority=-11),
+        ], size=(440, 600)),
+    ], id="AdInterstitial", full=True, active=False))
+    refs = {"banner": "@AdBanner", "inter": "@AdInterstitial"}
+    if big_native:
+        refs["bigNative"] = "@AdBigNative"
+    if video:
+        # Five seconds of game time, counted down in the ring; closing it early earns nothing.
+        children.append(ui("AdVideo", (0, 0), [image("#0b0e16", ""), button(), keys(-20),
+                                               {"type": "VideoAdPlayer", "seconds": 5,
+                                                "countdownText": "@AdVideoCountdown"}], [
+            label("AdVideoTag", "广告", (-200, 420), 24, (70, 34), color="#ffd23f"),
+            label("AdVideoTitle", "视频广告", (0, 300), 52, (400, 80)),
+            ui("AdVideoScreen", (0, 70), [image("#1d2a4a", "panel")], [
+                ui("AdVideoPlay", (0, 0), [image("#ffffff", "video")], size=(120, 120))], size=(440, 260)),
+            ui("AdVideoRing", (0, -150), [image("#ffd23f", "dot")], [
+                label("AdVideoCountdown", "5", (0, 0), 64, (120, 120), color="#1d2a4a", id="AdVideoCountdown")],
+               size=(130, 130)),
+            label("AdVideoHint", "看完视频即可获得奖励", (0, -270), 28, (440, 44), color="#dfe8f0"),
+            close("AdVideoClose", "@AdVideo", "VideoAdPlayer", (190, 420), (120, 56)),
+        ], id="AdVideo", full=True, active=False))
+        refs["video"] = "@AdVideo"
+    return children, obj("ADManager", comps=[dict(type="ADManager", **refs)])
+
+
 def coins(name, id, pos=(150, 420)):
     return ui(name, pos, [text("0", 36, "#ffd23f", "MiddleRight")], size=(200, 50), id=id)
 
@@ -910,6 +969,8 @@ def game_scene(sequences, finish):
     canvas = {"name": "Canvas", "transform": {},
               "components": [{"type": "Canvas", "referenceWidth": 540, "referenceHeight": 960}, rect((540, 960))],
               "children": [menu, game, levelcomplete, gameover, settings, gift]}
+    adverts, ad_manager = advert_placeholders()
+    canvas["children"] += adverts
 
     catalogue = [sound(n) for n in GAME_SOUNDS] + [sound("Shoot", volume=0.5)] + MUSIC
     # Bursts for the gift chests, in front of the camera, where the chests sit on screen.
@@ -946,8 +1007,24 @@ def game_scene(sequences, finish):
         scenery_sets(),
         squad(),
         canvas,
+        ad_manager,
+        tips_canvas(),
+        # Progression analytics and the banner, once per load of a level; last, so that everything the
+        # banner request may reach exists already.
+        obj("GAManager", comps=[{"type": "GAManager"}]),
     ]
     write("scenes/Game.json", {"objects": objects})
+
+
+def tips_canvas():
+    """The "no advert" notice, above every screen. It takes no presses: whatever lies below stays usable."""
+    panel = ui("TipsPanel", (0, 40), [image("#000000c0", "panel")], [
+        label("TipsText", "暂无广告，请稍后再试", (0, 0), 32, (400, 60))], size=(420, 90), id="TipsPanel", active=False)
+    return {"name": "TipsCanvas", "transform": {},
+            "components": [{"type": "Canvas", "referenceWidth": 540, "referenceHeight": 960, "sortOrder": 10},
+                           rect((540, 960)),
+                           {"type": "CanvasGroup", "alpha": 1, "interactable": False, "blocksRaycasts": False}],
+            "children": [ui("Tips", (0, 0), [{"type": "Tips", "tips": "@TipsPanel"}], [panel], size=(10, 10))]}
 
 
 def shop_scene():
@@ -983,9 +1060,14 @@ def shop_scene():
                                        {"type": "ShopBtn"}],
            [label("BackLabel", "返回", (0, 0), 32, (120, 50))], size=(130, 60), id="BackButton"),
     ], full=True)
+    # A visit of the shop is a break between levels with no advert of its own: a banner and an
+    # interstitial each time the panel is switched on (every load of the shop).
+    panel["components"].append({"type": "OnShowBannerAndInters"})
+    # The panel's banner and interstitial show here too.
+    adverts, ad_manager = advert_placeholders(video=False, big_native=False)
     canvas = {"name": "Canvas", "transform": {},
               "components": [{"type": "Canvas", "referenceWidth": 540, "referenceHeight": 960}, rect((540, 960))],
-              "children": [panel]}
+              "children": [panel] + adverts}
     shop = obj("Shop", id="Shop", comps=[{
         "type": "CharacterShop", "shopCoinsText": "@ShopCoins", "buyBotton": "@BuyButton",
         "selectedBotton": "@SelectButton", "selectionTick": "@SelectionTick",
@@ -1003,6 +1085,7 @@ def shop_scene():
         stand,
         shop,
         canvas,
+        ad_manager,
     ]
     write("scenes/Shop.json", {"objects": objects})
 
@@ -1015,6 +1098,8 @@ def main():
     sequences, finish = levels()
     game_scene(sequences, finish)
     shop_scene()
+    __import__("content_loading").main()  # the loading scene: tools/content_loading.py
+    __import__("content_harness").main()  # the SDK test harness scenes: tools/content_harness.py
 
 
 if __name__ == "__main__":

@@ -26,6 +26,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UISystem.h"
 
 namespace game {
@@ -37,6 +38,7 @@ constexpr int kResultScreenWait = 90;  // let the result screen slide in before 
 constexpr int kShopEvery = 4;          // levels between two visits of the shop
 constexpr int kChests = 6;             // chests on the gift screen, of which three can be opened
 constexpr int kLookEvery = 6;          // frames between two looks at what lies on the road
+constexpr int kAdvertLook = 20;        // frames an advert card is looked at before it is closed
 
 // What a gate is worth: its count, with the random gate at its mean.
 float GateValue(int32_t count) { return count == BulletBonus::kRandomCount ? 3.5f : static_cast<float>(count); }
@@ -76,8 +78,29 @@ void AutoplayBot::Release() {
     releaseFrames_ = 1;
 }
 
+bool AutoplayBot::Shown(const char* name) const { return engine_.scene().Find(name) != nullptr; }
+
+bool AutoplayBot::Adverts() {
+    // The video first: it lies over everything, and it is watched to its end.
+    if (Shown("AdVideo")) {
+        Release();
+        advertFrames_ = 0;
+        return true;
+    }
+    // The cards, top-most first (the interstitial lies over the big native card).
+    for (const char* card : {"AdInterstitial", "AdBigNative"}) {
+        if (!Shown(card)) continue;
+        Release();
+        if (++advertFrames_ > kAdvertLook && PressControl((std::string(card) + "Close").c_str())) advertFrames_ = 0;
+        return true;
+    }
+    advertFrames_ = 0;
+    return false;
+}
+
 void AutoplayBot::BeforeFrame() {
     if (pressCooldown_ > 0) --pressCooldown_;
+    if (Adverts()) return;
     if (engine_.scenes().activeName() == "Shop") {
         Shop();
         return;
@@ -93,7 +116,7 @@ void AutoplayBot::BeforeFrame() {
             break;
         case GameState::LEVELCOMPLETE:
             Release();
-            if (stateFrames_ > kResultScreenWait) PressControl("ClaimButton");
+            if (stateFrames_ > kResultScreenWait) Claim();
             break;
         case GameState::GIFT:
             Release();
@@ -108,6 +131,17 @@ void AutoplayBot::BeforeFrame() {
             if (stateFrames_ > kResultScreenWait) PressControl("CloseButton");
             break;
     }
+}
+
+void AutoplayBot::Claim() {
+    // No video to double the claim with (the tip says so): switch the doubling off and claim plainly.
+    const platform::GameObject* toggle = engine_.scene().Find("ClaimToggle");
+    const auto* t = toggle ? toggle->GetComponent<platform::Toggle>() : nullptr;
+    if (t && t->isOn() && Shown("TipsPanel")) {
+        PressControl("ClaimToggle");
+        return;
+    }
+    PressControl("ClaimButton");
 }
 
 void AutoplayBot::Menu() {

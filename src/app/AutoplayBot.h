@@ -5,7 +5,9 @@
 // up with the enemies it has to shoot (the boss and flying enemies included), and otherwise keeps to the
 // middle of the road. On the menu it buys the upgrades its wallet covers (or one by advert when it covers
 // none) and every few levels visits the shop to buy the cheapest character it can afford; on the gift
-// screen it opens three chests and the bonus gift; on the result screens it claims or retries.
+// screen it opens three chests and the bonus gift; on the result screens it claims or retries. Adverts it
+// meets like a player: an interstitial or big native card is closed after a look, a rewarded video is
+// watched to its end (never closed), and without an advert (the no-advert tip) it claims plainly.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,6 +51,7 @@ public:
 
 private:
     void Menu();
+    void Claim();
     void Shop();
     void Gift();
     void Steer();
@@ -63,6 +66,9 @@ private:
     // The named control is on screen (active, full size) and would take a press.
     bool Pressable(const char* name) const;
     void FinishLevel(bool won);
+    // An advert covers the screens: true while it does (the bot then presses nothing else).
+    bool Adverts();
+    bool Shown(const char* name) const;
 
     platform::Engine& engine_;
     int levels_;
@@ -71,6 +77,7 @@ private:
     GameState lastState_ = GameState::MENU;
     int stateFrames_ = 0;  // frames spent in the current state
     int pressCooldown_ = 0;
+    int advertFrames_ = 0;  // frames the current advert card has been looked at
     bool levelCounted_ = false;
     int64_t killsAtStart_ = 0;
     std::string pendingLine_;

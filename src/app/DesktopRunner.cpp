@@ -230,6 +230,7 @@ private:
         if (botPlays) bot_->BeforeFrame();
         engine_.RunFrame(dt);  // draws through onRender
         if (botPlays) bot_->AfterFrame();
+        if (ExitRequested()) quit_ = true;  // the channel's Exit: leave as the window's close does
         if (bot_ && bot_->Done() && !scripted_) input_.SetEnabled(true);  // the person may play on
         ++frame_;
         if (!engine_.scenes().fatalError().empty()) {

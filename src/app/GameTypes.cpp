@@ -2,6 +2,7 @@
 
 #include "combat/CombatTypes.h"
 #include "core/CoreTypes.h"
+#include "core/DevKeys.h"
 #include "core/GameEvents.h"
 #include "core/PlayerDetection.h"
 #include "core/RoadManager.h"
@@ -31,10 +32,14 @@ void RegisterGameTypes() {
 }
 
 void SetBuildList(platform::Engine& engine) {
+    // The loading scene first: the game starts there, and it loads the game scene (its LoadingBar's
+    // level is the game scene's index). A level reloads the game scene itself, never the loading scene.
     engine.scenes().SetBuildList({
+        {"Loading", "scenes/Loading.json"},
         {"Game", "scenes/Game.json"},
         {"Shop", "scenes/Shop.json"},
     });
+    AddHarnessScenes(engine);
     // Layer numbers that documents may name; the physics layer matrix uses the same numbers.
     engine.assets().SetLayerNames({"Default", "TransparentFX", "IgnoreRaycast", "", "Water", "UI", "", "",
                                    "Player", "Enemies", "Bullets", "Items", "Gates", "Finish", "Stop", "Road"});
@@ -46,6 +51,14 @@ void SetBuildList(platform::Engine& engine) {
         physics.SetLayerCollision(kBullets, layer, layer == kEnemies || layer == kItems);
         physics.SetLayerCollision(kEnemies, layer, layer == kPlayer || layer == kBullets);
     }
+}
+
+void AddHarnessScenes(platform::Engine& engine) {
+    if (!DevKeys::Enabled()) return;
+    std::vector<platform::SceneEntry> list = engine.scenes().buildList();
+    for (const char* name : {"main", "ExampleAD", "ExamplePay", "ExampleGift", "SdkPanels"})
+        list.push_back({name, std::string("scenes/harness/") + name + ".json"});
+    engine.scenes().SetBuildList(std::move(list));
 }
 
 void ResetGameStatics() {

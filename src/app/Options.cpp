@@ -5,12 +5,14 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/DevKeys.h"
+
 namespace game {
 
 const char* UsageText() {
     return "usage: game [--headless] [--autoplay] [--frames N] [--levels N] [--seed S] [--data-dir DIR]\n"
            "            [--screenshot FILE] [--stats] [--dev-keys] [--asset-dir DIR] [--scene NAME] [--verbose]\n"
-           "            [--help]\n"
+           "            [--no-ads] [--help]\n"
            "  --headless        run without a window\n"
            "  --autoplay        the built-in bot plays (headless: as fast as possible)\n"
            "  --frames N        stop after N frames (window: at a fixed 1/60 s per frame, no vsync)\n"
@@ -23,8 +25,11 @@ const char* UsageText() {
            "                    live objects, start-up time)\n"
            "  --dev-keys        enable the developer keys\n"
            "  --verbose         also log the debug lines (each haptic tap, for one)\n"
+           "  --no-ads          no advert is ever ready (the game shows its no-advert tip)\n"
            "  --asset-dir DIR   read scenes and templates from DIR (default: this build's assets)\n"
-           "  --scene NAME      start in the named scene (\"Game\" or \"Shop\") instead of the first one\n"
+           "  --scene NAME      developer keys only: start in the named scene instead of the first one\n"
+           "                    (\"Game\", \"Shop\", or a test harness scene: \"main\", \"ExampleAD\",\n"
+           "                    \"ExamplePay\", \"ExampleGift\", \"SdkPanels\")\n"
            "window keys: drag with the mouse or a finger, or steer with the arrow keys (or A, D);\n"
            "             F11 or Alt+Enter fullscreen, Escape quits\n";
 }
@@ -60,6 +65,8 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
             o.devKeys = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--no-ads") {
+            o.noAds = true;
         } else if (a == "--frames" || a == "--levels") {
             const char* v = value(a.data());
             int n = 0;
@@ -110,6 +117,12 @@ std::optional<Options> ParseOptions(int argc, const char* const* argv, std::stri
         return std::nullopt;
     }
     return o;
+}
+
+std::string RefusedOption(const Options& options) {
+    if (!options.scene.empty() && !options.devKeys && !DevKeys::Enabled())
+        return "game: --scene opens developer scenes and needs --dev-keys";
+    return {};
 }
 
 std::string DefaultDataDir() {

@@ -13,6 +13,7 @@ struct Options {
     bool stats = false;
     bool devKeys = false;
     bool verbose = false;  // debug lines on stderr too
+    bool noAds = false;    // the local host has no advert ready
     int frames = -1;  // -1: run until quit (window) or until the levels are played (autoplay)
     int levels = 1;
     uint64_t seed = 1;
@@ -25,6 +26,9 @@ struct Options {
 // Parses argv; on a bad command line returns nullopt and fills error with the reason.
 std::optional<Options> ParseOptions(int argc, const char* const* argv, std::string& error);
 const char* UsageText();
+// The line that refuses an option this build does not allow (--scene without the developer keys, which
+// a player's build never has); empty when everything asked for is allowed.
+std::string RefusedOption(const Options& options);
 // The per-user data folder of the platform (XDG data home on the desktop).
 std::string DefaultDataDir();
 

@@ -16,6 +16,9 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/settings/SqliteSettingsStore.h"
+#include "sdk/VesskSDKInterface.h"
+#include "sdk/android/SDKInterfaceAndroid.h"
+#include "sdk/desktop/LocalHost.h"
 
 namespace game {
 
@@ -41,13 +44,26 @@ nlohmann::json BuildReport(platform::Engine& engine, int levelsCompleted, int le
             {"wall_ms", wallMs},
             {"store", store},
             {"events", events},
-            {"coins", coins}};
+            {"coins", coins},
+            {"scene", engine.scenes().activeName()}};
+}
+
+void InstallLocalHost(const Options& options) {
+    LocalHost::Config config;
+    config.adverts = !options.noAds;
+    VesskSDKInterface::Install(std::make_unique<SDKInterfaceAndroid>(std::make_unique<LocalHost>(config)));
+}
+
+bool ExitRequested() {
+    const LocalHost* host = LocalHost::Installed();
+    return host && host->exitRequested();
 }
 
 platform::EngineConfig PrepareEngineConfig(const Options& options) {
     DevKeys::SetEnabled(DevKeys::Enabled() || options.devKeys);
     platform::Log::SetVerbose(options.verbose);
     RegisterGameTypes();
+    InstallLocalHost(options);
     const std::string dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
     platform::EngineConfig config;
     config.assetDir = options.assetDir;
@@ -99,7 +115,7 @@ int RunHeadless(const Options& options) {
                      : bot             ? static_cast<long>(std::max(1, options.levels)) * 60L * 600L
                                        : 1L;
     long run = 0;
-    for (; run < cap && !(bot && bot->Done()); ++run) {
+    for (; run < cap && !(bot && bot->Done()) && !ExitRequested(); ++run) {
         if (bot) bot->BeforeFrame();
         engine.RunFrame(kFrameTime);
         if (bot) bot->AfterFrame();
@@ -111,7 +127,7 @@ int RunHeadless(const Options& options) {
     }
     const int won = bot ? bot->levelsWon() : 0;
     const int lost = bot ? bot->levelsLost() : 0;
-    const bool unfinished = bot && !bot->Done() && options.frames < 0;
+    const bool unfinished = bot && !bot->Done() && options.frames < 0 && !ExitRequested();
     engine.Shutdown();
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();

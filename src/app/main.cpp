@@ -18,6 +18,10 @@ int main(int argc, char** argv) {
         std::fputs(game::UsageText(), stdout);
         return 0;
     }
+    if (const std::string refused = game::RefusedOption(*options); !refused.empty()) {
+        std::fprintf(stderr, "%s\n", refused.c_str());
+        return 2;
+    }
     if (options->headless) return game::RunHeadless(*options);
     return game::RunDesktop(*options, started);
 }

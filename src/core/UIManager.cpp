@@ -240,16 +240,25 @@ void UIManager::SetSettings() {
     onSettingsSet.Invoke();
 }
 
+namespace {
+// The next level and a retry are a fresh load of the scene the level is played in (the game scene),
+// never of the loading scene that came before it at start-up.
+void ReloadLevelScene() {
+    platform::SceneManager& scenes = platform::Engine::Current().scenes();
+    scenes.LoadScene(scenes.activeIndex());
+}
+}  // namespace
+
 void UIManager::NextLevelButtonCallback() {
     SetMenu();
     onNextLevelButtonPressed.Invoke();
-    engine().scenes().LoadScene(0);
+    ReloadLevelScene();
 }
 
 void UIManager::RetryButtonCallback() {
     SetMenu();
     onRetryButtonPressed.Invoke();
-    engine().scenes().LoadScene(0);
+    ReloadLevelScene();
 }
 
 void UIManager::ContinueButtonCallback() {

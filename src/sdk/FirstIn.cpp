@@ -50,11 +50,19 @@ void FirstIn::Awake() {
     };
 }
 
-void FirstIn::Start() { engine().scheduler().Invoke(this, kLoginDelay, [this] { CheckLogin(); }); }
+void FirstIn::Start() {
+    // The loading scene this sits in is usually replaced well within the half second, which would drop
+    // the check unrun: the object outlives loads until the check has been made.
+    gameObject()->dontDestroyOnLoad = true;
+    engine().scheduler().Invoke(this, kLoginDelay, [this] { CheckLogin(); });
+}
 
 void FirstIn::CheckLogin() {
     VesskSDKCallback* receiver = VesskSDKCallback::InitCallback();
-    if (receiver && receiver->IsLogin) return;  // left to its scene
+    if (receiver && receiver->IsLogin) {
+        gameObject()->dontDestroyOnLoad = false;  // left to the scene it is in now
+        return;
+    }
     if (SDKManager* sdk = SDKManager::Instance()) sdk->Login();
     gameObject()->dontDestroyOnLoad = true;
 }

@@ -30,7 +30,34 @@ std::string_view Trim(std::string_view s) {
 // A member's value as text: a string as itself, anything else as its JSON text.
 std::string TextOf(const json& v) { return v.is_string() ? v.get<std::string>() : v.dump(); }
 
+// Writing a member back as text (TextOf) recurses once per level of nesting, so a reply nested some
+// hundred thousand levels deep would overflow the stack. No reply of the protocol comes near this.
+constexpr int kMaxNesting = 512;
+
+bool NestedTooDeeply(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxNesting) return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<json> ParseObject(std::string_view text, const char* what, std::string* error) {
+    if (NestedTooDeeply(text)) {
+        if (error) *error = std::string(what) + " is nested too deeply";
+        return std::nullopt;
+    }
     json j = json::parse(text.begin(), text.end(), nullptr, false);
     if (j.is_discarded()) {
         if (error) *error = std::string(what) + " is not valid JSON";

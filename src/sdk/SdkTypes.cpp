@@ -3,10 +3,15 @@
 #include "platform/data/TypeRegistry.h"
 #include "sdk/ClientEvents.h"
 #include "sdk/FirstIn.h"
+#include "sdk/GAManager.h"
 #include "sdk/MineSDKManager.h"
 #include "sdk/SDKManager.h"
 #include "sdk/VesskSDKCallback.h"
 #include "sdk/VesskSDKInterface.h"
+#include "sdk/desktop/AdPlaceholder.h"
+#include "sdk/desktop/VideoAdPlayer.h"
+#include "sdk/ios/IosTypes.h"
+#include "sdk/testharness/HarnessTypes.h"
 
 namespace game {
 
@@ -15,8 +20,13 @@ void RegisterSdkTypes() {
     r.Register<VesskSDKCallback>("VesskSDKCallback");
     r.Register<SDKManager>("SDKManager");
     r.Register<ADManager>("ADManager");
+    r.Register<AdPlaceholder>("AdPlaceholder");
+    r.Register<VideoAdPlayer>("VideoAdPlayer");
     r.Register<FirstIn>("FirstIn");
     r.Register<OnShowBannerAndInters>("OnShowBannerAndInters");
+    RegisterIosTypes();
+    RegisterHarnessTypes();
+    r.Register<GAManager>("GAManager");
 }
 
 void ResetSdkStatics() {
@@ -25,6 +35,8 @@ void ResetSdkStatics() {
     VesskSDKCallback::ResetStatics();
     SDKManager::ResetStatics();
     EventManager::ResetStatics();
+    ResetIosStatics();
+    analytics::AnalyticsClient::ResetStatics();
 }
 
 }  // namespace game

@@ -24,10 +24,12 @@ TEST(OptionsTest, WindowRunsParse) {
     EXPECT_EQ(o->screenshot, "run.png");
     EXPECT_EQ(o->frames, 900);
     EXPECT_EQ(o->levels, 3);
+    EXPECT_FALSE(o->noAds);
 
-    o = Parse({"--asset-dir", "fixture/assets", "--dev-keys", "--scene", "Shop", "--verbose"}, error);
+    o = Parse({"--asset-dir", "fixture/assets", "--dev-keys", "--scene", "Shop", "--verbose", "--no-ads"}, error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->verbose);
+    EXPECT_TRUE(o->noAds);
     EXPECT_EQ(o->assetDir, "fixture/assets");
     EXPECT_TRUE(o->devKeys);
     EXPECT_EQ(o->scene, "Shop");

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# The game in a real window on a virtual X server, as a player sees it: the menu, a run in the middle of
-# a level with its HUD, the level-complete screen and the game-over screen, the character shop, the gift
-# screen, a boss at the end of the road and two other themes, each taken as a screenshot by the game and
-# checked by window_png_check (built beside the game). Also the start without any display, which plays
-# one headless level instead. Exits 77 (skipped) only when xvfb-run is missing.
+# The game in a real window on a virtual X server, as a player sees it: the loading screen, the menu, a
+# run in the middle of a level with its HUD, the level-complete screen and the game-over screen, the
+# character shop, the gift screen, a boss at the end of the road and two other themes, each taken as a
+# screenshot by the game and checked by window_png_check (built beside the game). Also the start without
+# any display, which plays one headless level instead. Exits 77 (skipped) only when xvfb-run is missing.
 set -u
 game="$1"
 dump="$2"
@@ -70,6 +70,16 @@ shot menu --frames 60
 [ "$(last_state "$stats")" = MENU ] || fail "menu: the game is not on the menu: $stats"
 above "$(json draw_calls "$stats" max)" 0 || fail "menu: no draw calls counted: $stats"
 
+# The first frame is the loading screen: the title and the bar, before the game scene replaces it on its
+# own (the menu above was reached with no input).
+run loading --frames 1 --screenshot "$dir/loading.png"
+[ -s "$dir/loading.png" ] || fail "loading: no screenshot written"
+differ menu loading 0.1
+bar=$("$check" stats "$dir/loading.png" 0.2 0.752 0.8 0.77)
+above 130 "$(field luma "$bar")" || fail "loading: no bar across the lower screen: $bar"
+title=$("$check" stats "$dir/loading.png" 0.2 0.24 0.8 0.34)
+above "$(field ink "$title")" 0.1 || fail "loading: no title: $title"
+
 # One level played by the bot in the window: when it started and when it was won.
 run level --autoplay --frames 4000
 grep -q '^level 1 won' "$dir/level.out" || fail "the bot did not win level 1 in the window: $(head -n 3 "$dir/level.out")"
@@ -94,6 +104,38 @@ shot complete --autoplay --frames $(( won + 60 ))
 differ run complete 0.2
 panel complete
 
+# From the fourth level on the bot claims doubled: the local host's rewarded video covers the screen with
+# its countdown (5 s of game time). Two pictures a second apart: the same dark video screen, the digit in
+# the gold ring changed. Then the whole level: the claim waits for the countdown, the video is watched to
+# its end, and the level is paid and left.
+progress="LEVEL=3"
+run doubled --autoplay --frames 4000
+grep -q '^level 1 won' "$dir/doubled.out" || fail "doubled: the bot did not win the fourth level: $(head -n 3 "$dir/doubled.out")"
+won4=$(entered LEVELCOMPLETE "$stats")
+[ -n "$won4" ] || fail "doubled: no level-complete screen in $stats"
+menu4=$(grep -o '\["MENU",[0-9]*\]' <<<"$stats" | grep -o '[0-9]*' | awk -v w="$won4" '$1 > w' | head -n 1)
+[ -n "$menu4" ] || fail "doubled: the claim never left the level-complete screen: $stats"
+[ $(( menu4 - won4 )) -ge 390 ] || fail "doubled: the claim left after $(( menu4 - won4 )) frames, before the video's end"
+grep -q 'watched to the end; answered 1' "$dir/doubled.err" || fail "doubled: no video watched to its end"
+! grep -q 'closed early' "$dir/doubled.err" || fail "doubled: the bot closed a video"
+[ "$("$dump" "$dir/data-doubled/settings.db" | grep '^LEVEL ' | cut -d' ' -f2)" = 4 ] || fail "doubled: the level was not paid"
+mean() { grep -o 'mean=[0-9.,]*' <<<"$1" | cut -d= -f2 | cut -d, -f"$2" | cut -d. -f1; }  # 1 red, 3 blue
+for at in 150 210; do
+  shot "video$at" --autoplay --frames $(( won4 + at ))
+  [ "$(last_state "$stats")" = LEVELCOMPLETE ] || fail "video$at: not on the level-complete screen: $stats"
+  dark=$("$check" stats "$dir/video$at.png" 0.05 0.85 0.95 0.97)
+  above 40 "$(field luma "$dark")" || fail "video$at: the video does not cover the screen: $dark"
+  ring=$("$check" stats "$dir/video$at.png" 0.42 0.61 0.58 0.70)
+  above "$(mean "$ring" 1)" "$(( $(mean "$ring" 3) + 60 ))" || fail "video$at: no gold countdown ring: $ring"
+  above "$(field ink "$ring")" 0.05 || fail "video$at: no digit in the countdown ring: $ring"
+done
+progress=""
+differ complete video150 0.3
+counted=$(field changed "$("$check" diff "$dir/video150.png" "$dir/video210.png" 0.42 0.61 0.58 0.70)")
+above "$counted" 0.03 || fail "video: the countdown did not change in a second (changed share $counted)"
+still=$(field changed "$("$check" diff "$dir/video150.png" "$dir/video210.png" 0 0.1 1 0.55)")
+above 0.01 "$still" || fail "video: the video screen itself changed (changed share $still)"
+
 # Game over: the same game with a first level packed with enemies and no gates, which the bot loses.
 mkdir -p "$dir/hard"
 cp -r "$here/assets/." "$dir/hard/"
@@ -108,9 +150,12 @@ differ complete over 0.1
 panel over
 
 # The character shop, straight from the command line: the shop's own backdrop, the free character on its
-# stand, the arrows and the wallet.
-shot shop --scene Shop --frames 60
+# stand, the arrows and the wallet. Each visit of the shop asks for an interstitial, which covers it until
+# closed; with no advert ready the shop itself shows.
+shot shop --scene Shop --dev-keys --no-ads --frames 60  # --scene is a developer option
 differ menu shop 0.3
+shot shopad --scene Shop --dev-keys --frames 60
+differ shop shopad 0.2
 top=$("$check" stats "$dir/shop.png" 0 0.2 1 0.35)
 channel() { grep -o 'mean=[0-9.,]*' <<<"$1" | cut -d= -f2 | cut -d, -f"$2"; }  # 1 red, 2 green, 3 blue
 above "$(channel "$top" 3)" "$(( $(channel "$top" 1) + 40 ))" || fail "shop: not the shop's blue backdrop: $top"
@@ -150,7 +195,7 @@ differ theme1 theme3 0.25
 # The sixth level ends with the line past which the squad stops firing: a red line painted across the
 # road, left of the volley's stream, with its label above.
 progress="LEVEL=5 LEVELCOUNTER=0 BULLETDAMAGE=5"
-shot stopline --autoplay --frames 1800
+shot stopline --autoplay --frames 2080
 [ "$(last_state "$stats")" = GAME ] || fail "stopline: not in the run: $stats"
 line=$("$check" stats "$dir/stopline.png" 0.2 0.45 0.35 0.49)
 above "$(channel "$line" 1)" "$(( $(channel "$line" 3) + 20 ))" || fail "stopline: no red line across the road: $line"
@@ -167,5 +212,6 @@ grep -q '"levels_completed":1' "$dir/nd.out" || fail "no display: no report"
 env -u DISPLAY -u WAYLAND_DISPLAY "$game" --screenshot "$dir/x.png" --data-dir "$dir/data-nodisplay" > /dev/null 2>&1
 [ $? -eq 1 ] || fail "no display: a screenshot request must fail"
 
-echo "window: menu, run, level complete (frame $((won + 60))), game over (frame $((lost + 60))), shop, boss," \
+echo "window: loading, menu, run, level complete (frame $((won + 60))), the doubled claim's video countdown," \
+  "game over (frame $((lost + 60))), shop, boss," \
   "gift screen, two themes and the stop line checked"

@@ -41,9 +41,10 @@ protected:
         sdkHost = nullptr;
     }
 
-    // Loads the game scene and runs its first frame (components started, menu shown).
+    // Loads the game scene straight away, past the loading scene, and runs its first frame (components
+    // started, menu shown).
     void LoadGame() {
-        ASSERT_TRUE(engine->scenes().LoadNow(0)) << engine->scenes().fatalError();
+        ASSERT_TRUE(engine->scenes().LoadNow(engine->scenes().IndexOf("Game"))) << engine->scenes().fatalError();
         Frames(1);
     }
     void Frames(int n) {

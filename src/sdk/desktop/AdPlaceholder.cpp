@@ -1,0 +1,9 @@
+#include "sdk/desktop/AdPlaceholder.h"
+
+#include "platform/scene/GameObject.h"
+
+namespace game {
+
+void AdPlaceholder::Close() { gameObject()->SetActive(false); }
+
+}  // namespace game
