@@ -4,11 +4,14 @@
 #include <memory>
 
 #include "app/GameTypes.h"
+#include "app/Options.h"
+#include "app/Runner.h"
 #include "platform/Engine.h"
 #include "platform/scene/SceneManager.h"
 
 namespace {
 
+// Every load sees the channel as the desktop game has it: the local host.
 // Cold: a fresh engine reads, parses and checks the document and every template it names, builds the
 // scene and runs its first frame.
 void ColdLoad(benchmark::State& state, const char* scene) {
@@ -16,6 +19,7 @@ void ColdLoad(benchmark::State& state, const char* scene) {
     for (auto _ : state) {
         state.PauseTiming();  // a fresh engine (nothing cached), made outside the timed part
         game::ResetGameStatics();
+        game::InstallLocalHost(game::Options{});
         auto engine = std::make_unique<platform::Engine>();
         game::SetBuildList(*engine);
         const int index = engine->scenes().IndexOf(scene);
@@ -36,6 +40,7 @@ BENCHMARK(BM_ShopSceneLoad)->Unit(benchmark::kMillisecond);
 void BM_GameSceneReload(benchmark::State& state) {
     game::RegisterGameTypes();
     game::ResetGameStatics();
+    game::InstallLocalHost(game::Options{});
     platform::Engine engine;
     game::SetBuildList(engine);
     const int game = engine.scenes().IndexOf("Game");

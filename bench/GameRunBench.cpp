@@ -7,6 +7,8 @@
 
 #include "app/AutoplayBot.h"
 #include "app/GameTypes.h"
+#include "app/Options.h"
+#include "app/Runner.h"
 #include "combat/BulletsHandler.h"
 #include "combat/Enemy.h"
 #include "combat/PlayerHealth.h"
@@ -17,16 +19,20 @@
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Toggle.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// The game as the desktop runs it: its types, the channel to the local host (whose videos the bot
+// watches to their end), the game scene.
 struct Game {
     Game() {
         game::RegisterGameTypes();
         game::ResetGameStatics();
+        game::InstallLocalHost(game::Options{});
         engine = std::make_unique<platform::Engine>();
         game::SetBuildList(*engine);
         engine->scenes().LoadNow(engine->scenes().IndexOf("Game"));
@@ -101,7 +107,8 @@ void BM_StressFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StressFrame)->Arg(200)->Arg(400)->Iterations(120)->Unit(benchmark::kMillisecond);
 
-// Claim on the level-complete screen to the first frame of the next level.
+// Claim on the level-complete screen to the first frame of the next level: the plain claim (the doubled
+// one waits for a video first).
 void BM_LevelReload(benchmark::State& state) {
     Game g;
     platform::Engine& e = *g.engine;
@@ -109,6 +116,7 @@ void BM_LevelReload(benchmark::State& state) {
         state.PauseTiming();
         game::UIManager::instance->SetLevelComplete();
         game::ClaimButton* claim = e.scene().FindObjectOfType<game::ClaimButton>();
+        if (platform::Toggle* toggle = claim->toggle.Get()) toggle->SetIsOn(false);
         state.ResumeTiming();
         claim->BtnOnClick();
         e.RunFrame(kFrame);  // the switch happens at the end of this frame
