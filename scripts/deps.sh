@@ -5,9 +5,10 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libgles-dev libgl-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
-  libfreetype-dev fonts-droid-fallback openjdk-17-jdk-headless
+  libfreetype-dev fonts-droid-fallback fonts-dejavu-core openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri
   clang-16 libclang-rt-16-dev
+  emscripten python3-fonttools chromium chromium-driver python3-selenium
 )
 
 step() { printf '==> %s\n' "$*"; }
@@ -28,9 +29,10 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-build_preset() {
+build_preset() {  # preset [extra cmake arguments]
   local preset="$1"
+  shift
   step "configuring and building the $preset preset"
-  cmake --preset "$preset" >/dev/null
+  cmake --preset "$preset" "$@" >/dev/null
   cmake --build --preset "$preset" -- -k 0
 }

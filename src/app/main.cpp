@@ -1,10 +1,15 @@
-// The game command: the desktop game, or with --headless the same game without a window.
+// The game command: the desktop game, or with --headless the same game without a window. In the web
+// build main() starts the game in the page (its arguments come from the page's address) and returns.
 #include <chrono>
 #include <cstdio>
 
-#include "app/DesktopRunner.h"
 #include "app/Options.h"
 #include "app/Runner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/WebRunner.h"
+#else
+#include "app/DesktopRunner.h"
+#endif
 
 int main(int argc, char** argv) {
     const auto started = std::chrono::steady_clock::now();
@@ -22,6 +27,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", refused.c_str());
         return 2;
     }
+#ifdef __EMSCRIPTEN__
+    (void)started;
+    return game::RunWeb(*options);
+#else
     if (options->headless) return game::RunHeadless(*options);
     return game::RunDesktop(*options, started);
+#endif
 }

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UISystem.h"
+#include "platform/FloatChars.h"
 
 namespace game {
 
@@ -19,7 +20,7 @@ using platform::Log;
 std::string UpgradePanel::FormatCap(float cap) {
     // Shortest round-trip digits, never in exponent form (100000, not 1e+05).
     char buf[128];
-    const auto r = std::to_chars(buf, buf + sizeof buf, cap, std::chars_format::fixed);
+    const auto r = platform::ToChars(buf, buf + sizeof buf, cap, std::chars_format::fixed);
     if (r.ec != std::errc()) return "?";
     return std::string(buf, r.ptr);
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/text/Utf8.h"
+#include "platform/FloatChars.h"
 
 namespace game {
 
@@ -111,7 +112,7 @@ void AppendJsonString(std::string& out, std::string_view utf8) {
 void AppendJsonDouble(std::string& out, double value) {
     if (!std::isfinite(value)) value = 0.0;  // JSON has no infinities; a caller's slip must not break the text
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value);
+    const auto res = platform::ToChars(buf, buf + sizeof buf, value);
     std::string_view text(buf, static_cast<size_t>(res.ptr - buf));
     out += text;
     if (text.find_first_of(".eE") == std::string_view::npos) out += ".0";

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/text/Utf8.h"
+#include "platform/FloatChars.h"
 
 namespace platform {
 
@@ -494,7 +495,7 @@ private:
         }
         out.kind_ = DataValue::Kind::Float;
         double d = 0.0;
-        const auto r = std::from_chars(start, p_, d);
+        const auto r = platform::FromChars(start, p_, d);
         if (r.ec == std::errc::result_out_of_range) {
             // Beyond the double range: too large is an error (it would read as infinity), too small reads
             // as zero. The decimal exponent tells which: where the first significant digit sits, plus the

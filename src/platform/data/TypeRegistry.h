@@ -150,9 +150,9 @@ TypeInfo& TypeRegistry::Register(const char* name) {
         info.fields = std::move(f.fields());
         // The stored functions take the record pointer as void*; cast through T so the address is right.
         for (auto& [n, fn] : f.methods)
-            info.methods[n] = [fn](Component* c) { fn(static_cast<T*>(c)); };
+            info.methods[n] = [fn = fn](Component* c) { fn(static_cast<T*>(c)); };
         for (auto& [n, fn] : f.messages)
-            info.messages[n] = [fn](Component* c, const std::string& s) { fn(static_cast<T*>(c), s); };
+            info.messages[n] = [fn = fn](Component* c, const std::string& s) { fn(static_cast<T*>(c), s); };
     }
     return Insert(std::move(info));
 }

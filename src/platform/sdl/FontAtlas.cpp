@@ -10,6 +10,9 @@ namespace {
 
 // Standard places of the fonts, desktop first, then the phones' system folders.
 constexpr const char* kLatinFonts[] = {
+#ifdef __EMSCRIPTEN__
+    "/fonts/latin.ttf",  // the web page's packaged subset of the Latin font
+#endif
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/TTF/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/dejavu/DejaVuSans-Bold.ttf",
@@ -18,6 +21,9 @@ constexpr const char* kLatinFonts[] = {
     "/system/fonts/Roboto-Regular.ttf",
 };
 constexpr const char* kCjkFonts[] = {
+#ifdef __EMSCRIPTEN__
+    "/fonts/game.ttf",  // the web page's packaged subset: every character the game's texts use
+#endif
     "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
     "/usr/share/fonts/truetype/droid/DroidSansFallback.ttf",
     "/usr/share/fonts/droid/DroidSansFallbackFull.ttf",

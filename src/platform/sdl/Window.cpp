@@ -90,11 +90,17 @@ std::unique_ptr<Window> Window::OpenOnce(const WindowConfig& config, std::string
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) return fail("OpenGL ES 3.0 context");
     if (SDL_GL_MakeCurrent(w->window_, w->context_) != 0) return fail("OpenGL ES 3.0 context");
+#ifdef __EMSCRIPTEN__
+    // In a page the browser's animation frame paces the frames (SDL's swap interval there would retime a
+    // main loop that does not exist yet).
+    w->vsync_ = true;
+#else
     if (config.vsync && SDL_GL_SetSwapInterval(1) == 0) {
         w->vsync_ = true;
     } else {
         SDL_GL_SetSwapInterval(0);
     }
+#endif
     return w;
 }
 

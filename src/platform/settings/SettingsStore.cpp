@@ -70,6 +70,7 @@ void SettingsStore::Flush() {
     }
     if (!WriteChanges(scratch)) return;
     ++flushWrites;
+    ++backendWrites;
     deleteAllPending = false;
     deletedKeys.clear();
     for (Map::iterator it : dirtyEntries) it->second.dirty = false;
@@ -98,7 +99,9 @@ bool CheckTableName(std::string_view table) {
 }  // namespace
 
 bool SettingsStore::SetText(std::string_view table, std::string_view key, std::string_view value) {
-    return CheckTableName(table) && WriteText(std::string(table), key, value);
+    if (!CheckTableName(table) || !WriteText(std::string(table), key, value)) return false;
+    ++backendWrites;
+    return true;
 }
 
 std::optional<std::string> SettingsStore::GetText(std::string_view table, std::string_view key) const {
@@ -110,7 +113,9 @@ std::optional<std::string> SettingsStore::GetText(std::string_view table, std::s
 }
 
 bool SettingsStore::DeleteText(std::string_view table, std::string_view key) {
-    return CheckTableName(table) && WriteText(std::string(table), key, std::nullopt);
+    if (!CheckTableName(table) || !WriteText(std::string(table), key, std::nullopt)) return false;
+    ++backendWrites;
+    return true;
 }
 
 std::vector<std::pair<std::string, std::string>> SettingsStore::Texts(std::string_view table) const {

@@ -39,6 +39,10 @@ public:
     // Number of flushes that handed changes to the backend and succeeded (tests use it to see that an
     // unchanged store writes nothing).
     int FlushWrites() const { return flushWrites; }
+    // Counts every write that reached the backend: flushes that wrote something and text writes. A host
+    // that keeps the file somewhere of its own (the web page's persistent storage) copies it out when
+    // this moves.
+    uint64_t BackendWrites() const { return backendWrites; }
 
     // Text records beside the integer settings, in tables of their own, for what is not a setting: a
     // copy of a cloud archive, analytics events waiting for a transport, a service's configuration.
@@ -84,6 +88,7 @@ private:
     std::set<std::string, std::less<>> deletedKeys;
     bool deleteAllPending = false;
     int flushWrites = 0;
+    uint64_t backendWrites = 0;
     PendingChanges scratch;  // reused between flushes so a busy frame allocates nothing new
     std::map<std::string, std::map<std::string, std::string, std::less<>>, std::less<>> memoryTexts;
 };

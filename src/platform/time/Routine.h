@@ -10,7 +10,19 @@
 // The coroutine does nothing until Scheduler::StartRoutine takes it; from then on the scheduler owns the
 // frame and destroys it when the routine ends, is stopped, or its owner component is destroyed. A Routine
 // that is never started frees its frame when the Routine object goes.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The web build's C++ library (emscripten's libc++ 13) still keeps coroutines in std::experimental; the
+// compiler looks there too, so naming them in std is all it takes.
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+#endif
 #include <cstdint>
 #include <functional>
 #include <utility>

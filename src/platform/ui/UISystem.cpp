@@ -263,12 +263,18 @@ bool UISystem::PressByName(const std::string& objectName) {
 }
 
 std::optional<glm::vec2> UISystem::ScreenCenterOf(GameObject* go) const {
+    const std::optional<Rect> rect = ScreenRectOf(go);
+    if (!rect) return std::nullopt;
+    return rect->center();
+}
+
+std::optional<Rect> UISystem::ScreenRectOf(GameObject* go) const {
     if (!go) return std::nullopt;
     const std::optional<UiFrame> frame = FrameOf(*go);
     if (!frame) return std::nullopt;
     const Canvas& canvas = *RootCanvasOf(*go);
     if (canvas.worldSpace && !Camera::main()) return std::nullopt;
-    return CanvasToScreen(canvas, frame->canvasRect()).center();
+    return CanvasToScreen(canvas, frame->canvasRect());
 }
 
 InputField* UISystem::focusedInputField() const { return focused_.Get(); }

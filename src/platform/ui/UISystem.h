@@ -77,6 +77,8 @@ public:
     bool PressByName(const std::string& objectName);
     // Centre of an object's rect in screen pixels; nullopt when it is not part of a UI tree.
     std::optional<glm::vec2> ScreenCenterOf(GameObject* go) const;
+    // The object's rect in screen pixels (origin bottom-left, y up); nullopt when it is not part of a UI tree.
+    std::optional<Rect> ScreenRectOf(GameObject* go) const;
 
     InputField* focusedInputField() const;
     // Moves the focus; the field that loses it ends its edit (onEndEdit). Null clears the focus.
