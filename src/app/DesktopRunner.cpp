@@ -42,18 +42,6 @@ double MsBetween(Clock::time_point a, Clock::time_point b) {
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-const char* StateName(GameState s) {
-    switch (s) {
-        case GameState::MENU: return "MENU";
-        case GameState::GAME: return "GAME";
-        case GameState::LEVELCOMPLETE: return "LEVELCOMPLETE";
-        case GameState::GAMEOVER: return "GAMEOVER";
-        case GameState::SETTINGS: return "SETTINGS";
-        case GameState::GIFT: return "GIFT";
-    }
-    return "?";
-}
-
 // Per-frame figures for --stats.
 class FrameStats {
 public:
@@ -71,7 +59,7 @@ public:
         instances_.push_back(r.instances);
         live_.push_back(static_cast<double>(liveObjects));
     }
-    void State(GameState s, long frame) { states_.push_back({StateName(s), frame}); }
+    void State(GameState s, long frame) { states_.push_back({GameStateName(s), frame}); }
 
     nlohmann::json Json() const {
         return {{"frames", frameMs_.size()},       {"frame_ms", Summary(frameMs_)},

@@ -48,6 +48,18 @@ nlohmann::json BuildReport(platform::Engine& engine, int levelsCompleted, int le
             {"scene", engine.scenes().activeName()}};
 }
 
+const char* GameStateName(GameState s) {
+    switch (s) {
+        case GameState::MENU: return "MENU";
+        case GameState::GAME: return "GAME";
+        case GameState::LEVELCOMPLETE: return "LEVELCOMPLETE";
+        case GameState::GAMEOVER: return "GAMEOVER";
+        case GameState::SETTINGS: return "SETTINGS";
+        case GameState::GIFT: return "GIFT";
+    }
+    return "?";
+}
+
 void InstallLocalHost(const Options& options) {
     LocalHost::Config config;
     config.adverts = !options.noAds;

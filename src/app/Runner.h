@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Options.h"
+#include "core/GameState.h"
 #include "platform/Engine.h"
 
 namespace game {
@@ -30,6 +31,9 @@ void PrepareEngine(platform::Engine& engine);
 bool LoadFirstScene(platform::Engine& engine, const Options& options);
 // The autoplay bot when the options ask for it (null otherwise), printing one line per finished level.
 std::unique_ptr<AutoplayBot> MakeBot(platform::Engine& engine, const Options& options);
+
+// The game state's name as the stats and the web page's status give it ("MENU", "GAME", ...).
+const char* GameStateName(GameState s);
 
 // The report's JSON object: levels, frames, wall time, every stored key, the event counts and the scene
 // shown at the end.

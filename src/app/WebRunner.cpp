@@ -56,18 +56,6 @@ constexpr float kMaxFrame = 0.1f;  // a stalled tab is not a jump
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataDir = "/data";  // mounted on the page's persistent storage by web/pre.js
 
-const char* StateName(GameState s) {
-    switch (s) {
-        case GameState::MENU: return "MENU";
-        case GameState::GAME: return "GAME";
-        case GameState::LEVELCOMPLETE: return "LEVELCOMPLETE";
-        case GameState::GAMEOVER: return "GAMEOVER";
-        case GameState::SETTINGS: return "SETTINGS";
-        case GameState::GIFT: return "GIFT";
-    }
-    return "?";
-}
-
 class WebSession {
 public:
     WebSession(const Options& options, std::unique_ptr<platform::sdl::Window> window,
@@ -142,7 +130,7 @@ public:
 
     std::string StatusJson() {
         nlohmann::json j;
-        j["state"] = StateName(UIManager::gameState);
+        j["state"] = GameStateName(UIManager::gameState);
         j["level"] = engine_->settings().GetInt("LEVEL");
         j["coins"] = engine_->settings().GetInt(ProgressStore::COINSKEY);
         j["frames"] = frames_;
