@@ -68,7 +68,11 @@ public:
 
     bool Start() {
         Layout();
-        engine_->onRender = [this] { renderer_->Render(*engine_, drawable_.x, drawable_.y); };
+        engine_->onRender = [this] {
+            const double start = emscripten_get_now();
+            renderer_->Render(*engine_, drawable_.x, drawable_.y);
+            renderMs_ = emscripten_get_now() - start;
+        };
         if (!LoadFirstScene(*engine_, options_)) return false;
         bot_ = MakeBot(*engine_, options_);
         if (bot_) input_.SetEnabled(false);  // the bot has the pointer
@@ -93,9 +97,13 @@ public:
         if (botPlays) bot_->BeforeFrame();
         const bool inRun = UIManager::gameState == GameState::GAME;
         const double frameStart = emscripten_get_now();
+        renderMs_ = 0.0;
         engine_->RunFrame(dt);  // draws through onRender; the browser presents when the callback returns
+        // The simulation's share of the frame, as the native benchmark measures it (no drawing there):
+        // the page's software WebGL would otherwise be most of the figure.
         if (inRun && frameTimes_.size() < kMaxFrameTimes)
-            frameTimes_.emplace_back(engine_->settings().GetInt("LEVEL"), (emscripten_get_now() - frameStart) * 1000.0);
+            frameTimes_.emplace_back(engine_->settings().GetInt("LEVEL"),
+                                     (emscripten_get_now() - frameStart - renderMs_) * 1000.0);
         if (botPlays) bot_->AfterFrame();
         ++frames_;
         if (botPlays) ++botFrames_;
@@ -244,7 +252,8 @@ private:
     double startMs_ = 0.0, lastMs_ = 0.0;
     long frames_ = 0, botFrames_ = 0;
     uint64_t syncedWrites_ = 0;
-    std::vector<std::pair<int32_t, double>> frameTimes_;
+    std::vector<std::pair<int32_t, double>> frameTimes_;  // (stored level, simulation microseconds)
+    double renderMs_ = 0.0;  // the drawing of the current frame
     bool firstFrame_ = false, reported_ = false, stopped_ = false;
 };
 
