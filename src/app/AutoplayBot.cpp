@@ -28,6 +28,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UISystem.h"
+#include "sdk/SDKManager.h"
 
 namespace game {
 
@@ -80,18 +81,37 @@ void AutoplayBot::Release() {
 
 bool AutoplayBot::Shown(const char* name) const { return engine_.scene().Find(name) != nullptr; }
 
+namespace {
+bool On(const platform::Handle<platform::GameObject>& placeholder) {
+    const platform::GameObject* go = placeholder.Get();
+    return go && go->activeInHierarchy();
+}
+}  // namespace
+
 bool AutoplayBot::Adverts() {
+    // The scene's ADManager knows its placeholders; it is looked for once per scene load.
+    if (adsLoad_ != engine_.scenes().loadCount()) {
+        adsLoad_ = engine_.scenes().loadCount();
+        ads_ = engine_.scene().FindObjectOfType<ADManager>();
+    }
+    const ADManager* ads = ads_.Get();
+    if (!ads) {
+        advertFrames_ = 0;
+        return false;
+    }
     // The video first: it lies over everything, and it is watched to its end.
-    if (Shown("AdVideo")) {
+    if (On(ads->video)) {
         Release();
         advertFrames_ = 0;
         return true;
     }
     // The cards, top-most first (the interstitial lies over the big native card).
-    for (const char* card : {"AdInterstitial", "AdBigNative"}) {
-        if (!Shown(card)) continue;
+    const std::pair<const platform::Handle<platform::GameObject>*, const char*> cards[] = {
+        {&ads->inter, "AdInterstitialClose"}, {&ads->bigNative, "AdBigNativeClose"}};
+    for (const auto& [card, close] : cards) {
+        if (!On(*card)) continue;
         Release();
-        if (++advertFrames_ > kAdvertLook && PressControl((std::string(card) + "Close").c_str())) advertFrames_ = 0;
+        if (++advertFrames_ > kAdvertLook && PressControl(close)) advertFrames_ = 0;
         return true;
     }
     advertFrames_ = 0;

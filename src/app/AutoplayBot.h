@@ -25,6 +25,7 @@ class GameObject;
 
 namespace game {
 
+class ADManager;
 class BulletBonus;
 class Door;
 class EnemyHealth;
@@ -92,6 +93,8 @@ private:
     uint32_t themesSeen_ = 0;  // one bit per theme index met at the start of a level
 
     platform::Handle<platform::GameObject> squad_;
+    platform::Handle<ADManager> ads_;  // the advert placeholders of the current scene
+    int adsLoad_ = -1;                 // the scene load it was looked for in
     struct Seen {
         std::vector<platform::Handle<BulletBonus>> gates;
         std::vector<platform::Handle<Door>> doors;
