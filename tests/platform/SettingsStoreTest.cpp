@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,11 +9,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -428,6 +434,23 @@ const BrokenFile kBrokenFiles[] = {
      }},
     {"view",
      [](const fs::path& f) { MakeSchema(f, "CREATE VIEW settings AS SELECT 'coins' AS key, 1 AS value"); }},
+    {"other_columns",
+     [](const fs::path& f) {
+         MakeSchema(f,
+                    "CREATE TABLE settings(name TEXT PRIMARY KEY, amount INTEGER NOT NULL);"
+                    "INSERT INTO settings VALUES ('coins', 3)");
+     }},
+    {"value_as_text",
+     [](const fs::path& f) {
+         MakeSchema(f,
+                    "CREATE TABLE settings(key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                    "INSERT INTO settings VALUES ('coins', 'many')");
+     }},
+    {"key_only", [](const fs::path& f) { MakeSchema(f, "CREATE TABLE settings(key TEXT PRIMARY KEY)"); }},
+    {"untyped_columns",
+     [](const fs::path& f) {
+         MakeSchema(f, "CREATE TABLE settings(key PRIMARY KEY, value); INSERT INTO settings VALUES ('coins', 3)");
+     }},
 };
 
 class SettingsBrokenFileTest : public SettingsSqliteTest, public testing::WithParamInterface<BrokenFile> {};
@@ -506,40 +529,244 @@ TEST_F(SettingsSqliteTest, UnusableFolderFallsBackToMemoryWithOneError) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "blocker"));
 }
 
-TEST_F(SettingsSqliteTest, CorruptFileInReadOnlyFolderFallsBackToMemoryAndKeepsTheFile) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
-    WriteGarbage(file);
-    const std::string original = ReadBytes(file);
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec);
-    LogCapture log;
-    auto store = Open();
-    EXPECT_FALSE(store->IsPersistent());
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    store->SetInt("coins", 3);
-    EXPECT_EQ(store->GetInt("coins"), 3);
-    fs::permissions(dir.path, fs::perms::owner_all);
-    EXPECT_EQ(ReadBytes(file), original);
+// ---- A data folder that cannot be written. ----
+// The tests run as root, for whom folder permissions mean nothing. So the store is opened in a child
+// process that cannot write to the folder: as root the child becomes the unprivileged user 65534, for
+// whom a folder of root's with mode 0555 is read-only; as anyone else the mode alone does it. The child
+// reports "name=value" lines back through a pipe.
+
+std::map<std::string, std::string> RunWithoutWriteAccess(const fs::path& dir,
+                                                         const std::function<std::string()>& body) {
+    for (const auto& entry : fs::directory_iterator(dir))
+        fs::permissions(entry.path(), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int fds[2];
+    EXPECT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(fds[0]);
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        const std::string report = body();
+        const bool written = write(fds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        _exit(written ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+    close(fds[0]);
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+    fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+    std::map<std::string, std::string> fields;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t eq = line.find('=');
+        if (eq != std::string::npos) fields[line.substr(0, eq)] = line.substr(eq + 1);
+    }
+    return fields;
 }
 
+// Opens the store in the child, writes a value and flushes twice: what the game does in its first frames.
+std::string OpenWriteAndReport(const fs::path& file) {
+    LogCapture log;
+    auto store = SqliteSettingsStore::Open(file.string());
+    std::string report = "persistent=" + std::to_string(store->IsPersistent()) + "\n";
+    report += "coins=" + std::to_string(store->GetInt("coins")) + "\n";
+    report += "level=" + std::to_string(store->GetInt("level")) + "\n";
+    store->SetInt("level", 8);
+    store->Flush();
+    store->Flush();
+    report += "level_after=" + std::to_string(store->GetInt("level")) + "\n";
+    store.reset();
+    report += "errors=" + std::to_string(log.Count(LogLevel::Error)) + "\n";
+    for (const LogLine& line : log.Lines())
+        if (line.level == LogLevel::Error) report += "line=" + line.text + "\n";
+    return report;
+}
+
+// A good database as the game leaves it (WAL mode, closed cleanly) or as another tool may have written
+// it (a rollback journal): in a folder that cannot be written, its values are read and kept in memory,
+// one line says the session is not saved, and the file is left byte for byte as it was.
+TEST_F(SettingsSqliteTest, GoodFileInReadOnlyFolderIsReadAndLeftAlone) {
+    for (const char* mode : {"WAL", "DELETE"}) {
+        SCOPED_TRACE(mode);
+        TempDir folder;
+        const fs::path db = folder.path / "settings.db";
+        {
+            RawDb raw(db);
+            raw.Exec(std::string("PRAGMA journal_mode=") + mode);
+            raw.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                     "INSERT INTO settings VALUES ('coins', 250), ('level', 7)");
+        }
+        const std::string original = ReadBytes(db);
+        const auto report = RunWithoutWriteAccess(folder.path, [&] { return OpenWriteAndReport(db); });
+        EXPECT_EQ(report.at("persistent"), "0");
+        EXPECT_EQ(report.at("coins"), "250");
+        EXPECT_EQ(report.at("level"), "7");
+        EXPECT_EQ(report.at("level_after"), "8");  // the game goes on with its values in memory
+        EXPECT_EQ(report.at("errors"), "1");
+        EXPECT_NE(report.at("line").find(db.string()), std::string::npos) << report.at("line");
+        EXPECT_NE(report.at("line").find("not be saved"), std::string::npos) << report.at("line");
+        EXPECT_EQ(ReadBytes(db), original);
+        EXPECT_TRUE(CorruptCopies(folder.path).empty());
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder.path)) names.push_back(entry.path().filename());
+        EXPECT_EQ(names, std::vector<std::string>{"settings.db"});
+    }
+}
+
+TEST_F(SettingsSqliteTest, NoDatabaseInReadOnlyFolderFallsBackToMemoryWithOneError) {
+    const auto report = RunWithoutWriteAccess(dir.path, [&] { return OpenWriteAndReport(file); });
+    EXPECT_EQ(report.at("persistent"), "0");
+    EXPECT_EQ(report.at("level_after"), "8");
+    EXPECT_EQ(report.at("errors"), "1");
+    EXPECT_NE(report.at("line").find("cannot create the settings database"), std::string::npos) << report.at("line");
+    EXPECT_TRUE(fs::is_empty(dir.path));
+}
+
+TEST_F(SettingsSqliteTest, CorruptFileInReadOnlyFolderFallsBackToMemoryAndKeepsTheFile) {
+    WriteGarbage(file);
+    const std::string original = ReadBytes(file);
+    const auto report = RunWithoutWriteAccess(dir.path, [&] { return OpenWriteAndReport(file); });
+    EXPECT_EQ(report.at("persistent"), "0");
+    EXPECT_EQ(report.at("level_after"), "8");
+    EXPECT_EQ(report.at("errors"), "1");
+    EXPECT_NE(report.at("line").find("cannot move it aside"), std::string::npos) << report.at("line");
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_TRUE(CorruptCopies(dir.path).empty());
+}
+
+// A folder where no file can be made, whoever asks: one of the kernel's own (its entries are fixed).
+TEST_F(SettingsSqliteTest, FolderOfTheKernelFallsBackToMemoryWithOneError) {
+    for (const char* path : {"/proc/self/settings.db", "/proc/settings-test/settings.db"}) {
+        SCOPED_TRACE(path);
+        LogCapture log;
+        auto store = SqliteSettingsStore::Open(path);
+        EXPECT_FALSE(store->IsPersistent());
+        store->SetInt("coins", 3);
+        store->Flush();
+        EXPECT_EQ(store->GetInt("coins"), 3);
+        store.reset();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u) << log.Lines()[0].text;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+    }
+}
+
+// ---- Another process holds the file. ----
+
+// Locked after open, by a reader-blocking exclusive transaction or a plain write lock: the game goes on,
+// says so once however many frames fail, and the first flush after the lock is gone writes everything
+// of the meantime. What was read before stays.
 TEST_F(SettingsSqliteTest, LockedFileKeepsChangesPendingAndReportsOnce) {
+    for (const char* begin : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(begin);
+        TempDir folder;
+        file = folder.path / "settings.db";
+        auto store = Open();
+        store->SetInt("coins", 1);
+        store->SetInt("level", 4);
+        store->Flush();
+
+        RawDb other(file);
+        other.Exec(begin);
+        other.Exec("INSERT INTO settings VALUES ('other', 5)");
+        LogCapture log;
+        for (int frame = 0; frame < 5; ++frame) {
+            store->SetInt("coins", 10 + frame);
+            store->SetInt("frame" + std::to_string(frame), frame);
+            store->Flush();
+        }
+        store->DeleteKey("level");
+        store->Flush();
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "kept in memory"));
+        EXPECT_TRUE(store->HasPendingChanges());
+        EXPECT_EQ(store->GetInt("coins"), 14);
+        EXPECT_TRUE(store->IsPersistent());
+
+        other.Exec("COMMIT");
+        store->Flush();
+        EXPECT_FALSE(store->HasPendingChanges());
+        EXPECT_TRUE(log.Contains(LogLevel::Info, "saved again"));
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(other.Value("coins"), 14);
+        EXPECT_EQ(other.Value("level"), std::nullopt);
+        for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(other.Value("frame" + std::to_string(frame)), frame);
+        EXPECT_EQ(other.Value("other"), 5);  // the other process's own write is kept
+    }
+}
+
+// Locked when the game starts. In WAL mode (as the game leaves its file) reading still works: the values
+// are read at once and only the writes wait, then land once the lock is gone. In the older journal mode
+// nothing can be read (after waiting a second): the session runs from defaults in memory, says so once,
+// and never writes them over the saved progress, not even once the lock is gone.
+TEST_F(SettingsSqliteTest, FileLockedAtOpenNeverLosesTheSavedProgress) {
+    struct Case {
+        const char* mode;
+        bool readable;
+    };
+    for (const Case& c : {Case{"DELETE", false}, Case{"WAL", true}}) {
+        SCOPED_TRACE(c.mode);
+        TempDir folder;
+        file = folder.path / "settings.db";
+        RawDb other(file);
+        other.Exec(std::string("PRAGMA journal_mode=") + c.mode);
+        other.Exec("CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                   "INSERT INTO settings VALUES ('coins', 250), ('level', 7)");
+        other.Exec("BEGIN EXCLUSIVE");
+        other.Exec("INSERT INTO settings VALUES ('other', 5)");
+
+        LogCapture log;
+        auto store = Open();
+        EXPECT_EQ(store->IsPersistent(), c.readable);
+        EXPECT_EQ(store->GetInt("coins"), c.readable ? 250 : 0);
+        for (int frame = 0; frame < 5; ++frame) {
+            store->SetInt("level", 10 + frame);
+            store->SetInt("coins", store->GetInt("coins") + 10);
+            store->Flush();
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_EQ(store->GetInt("level"), 14);
+
+        other.Exec("COMMIT");
+        store->SetInt("gems", 3);
+        store->Flush();
+        store.reset();
+        EXPECT_EQ(other.Value("other"), 5);
+        if (c.readable) {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "kept in memory")) << log.Lines()[0].text;
+            EXPECT_EQ(other.Value("level"), 14);
+            EXPECT_EQ(other.Value("coins"), 300);
+            EXPECT_EQ(other.Value("gems"), 3);
+        } else {
+            EXPECT_TRUE(log.Contains(LogLevel::Error, "in use by another process")) << log.Lines()[0].text;
+            EXPECT_EQ(other.Value("level"), 7);    // the saved progress, not the session's defaults
+            EXPECT_EQ(other.Value("coins"), 250);
+            EXPECT_FALSE(other.Value("gems").has_value());
+        }
+        EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+        EXPECT_TRUE(CorruptCopies(folder.path).empty());
+    }
+}
+
+// Still locked when the game quits: the last flush waits a moment, then one line says what is lost.
+TEST_F(SettingsSqliteTest, LockHeldThroughQuitSaysTheChangesAreLost) {
     auto store = Open();
     store->SetInt("coins", 1);
     store->Flush();
-
     RawDb other(file);
-    other.Exec("BEGIN IMMEDIATE");  // another process holds the write lock
+    other.Exec("BEGIN EXCLUSIVE");
     LogCapture log;
-    store->SetInt("coins", 9);
-    for (int frame = 0; frame < 5; ++frame) store->Flush();
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(store->HasPendingChanges());
-    EXPECT_EQ(store->GetInt("coins"), 9);
-
-    other.Exec("COMMIT");
+    store->SetInt("coins", 2);
     store->Flush();
-    EXPECT_FALSE(store->HasPendingChanges());
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "saved again"));
-    EXPECT_EQ(other.Value("coins"), 9);
+    store.reset();
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "are lost"));
+    other.Exec("COMMIT");
+    EXPECT_EQ(other.Value("coins"), 1);
 }
 
 }  // namespace

@@ -61,11 +61,33 @@ bool IsInUse(int code) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+// The bytes themselves are bad (as opposed to a file that cannot be reached, locked or written).
+bool IsDamage(int code) {
+    int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// A "file:" URI for the path (SQLite decodes %HH in it), so '?' and '#' in a folder name stay part of it.
+std::string FileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '?' || c == '#' || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri.push_back(c);
+        }
+    }
+    return uri;
+}
+
 // A database that passed every check, with its rows read, or the reason it cannot be used.
 struct CheckedDatabase {
     sqlite3* db = nullptr;
     std::string problem;  // empty when db is usable
     bool inUse = false;   // locked by another process: leave the file alone
+    bool damaged = false;   // the file's content is bad: the one kind of problem that sets it aside
     std::vector<std::pair<std::string, int32_t>> rows;
     std::vector<std::string> rowErrors;  // rows skipped for a bad value, logged once the file is accepted
 };
@@ -134,58 +156,9 @@ std::string CheckTable(sqlite3* db, int& code, bool& missing) {
     return {};
 }
 
-CheckedDatabase OpenAndCheck(const std::string& path) {
-    CheckedDatabase result;
-    int code = sqlite3_open_v2(path.c_str(), &result.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    auto fail = [&](std::string problem) {
-        result.problem = std::move(problem);
-        result.inUse = IsInUse(code);
-        sqlite3_close_v2(result.db);  // the failing statement may still be alive; it closes with it
-        result.db = nullptr;
-        result.rows.clear();
-        result.rowErrors.clear();
-        return std::move(result);
-    };
-    if (code != SQLITE_OK) {
-        return fail(std::string("cannot be opened: ") +
-                    (result.db ? sqlite3_errmsg(result.db) : sqlite3_errstr(code)));
-    }
-    sqlite3_busy_timeout(result.db, 1000);  // another process finishing a write, only while opening
-    // Closing would checkpoint and delete the -wal; a file that fails the checks must keep it as it was.
-    sqlite3_db_config(result.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
-
-    // Only reads until the file is known to be good, so a file that gets set aside keeps every byte.
-    // The first statement reads the header: this is where "not a database" shows up.
-    {
-        Statement check(result.db, "PRAGMA quick_check");
-        code = check.Step();
-        if (code != SQLITE_ROW) return fail(sqlite3_errmsg(result.db));
-        std::string verdict = ColumnText(check.Get(), 0);
-        if (verdict != "ok") {
-            for (char& c : verdict) c = c == '\n' ? ' ' : c;  // the report spans lines; the log does not
-            return fail("fails the integrity check: " + verdict);
-        }
-    }
-    bool missing = false;
-    std::string tableProblem = CheckTable(result.db, code, missing);
-    if (!tableProblem.empty()) return fail(std::move(tableProblem));
-
-    {
-        Statement journal(result.db, "PRAGMA journal_mode=WAL");
-        code = journal.Step();
-        if (code != SQLITE_ROW)
-            return fail(std::string("cannot set the journal mode: ") + sqlite3_errmsg(result.db));
-    }
-    code = sqlite3_exec(result.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    if (code != SQLITE_OK) return fail(sqlite3_errmsg(result.db));
-    if (missing) {
-        code = sqlite3_exec(result.db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
-                            nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK)
-            return fail(std::string("cannot create the table: ") + sqlite3_errmsg(result.db));
-    }
-
-    Statement rows(result.db, "SELECT key, value FROM settings");
+// Reads every row of the settings table (whose shape was checked) into result; false when reading fails.
+bool ReadRows(sqlite3* db, const std::string& path, CheckedDatabase& result, int& code) {
+    Statement rows(db, "SELECT key, value FROM settings");
     while ((code = rows.Step()) == SQLITE_ROW) {
         sqlite3_stmt* row = rows.Get();
         if (sqlite3_column_type(row, 0) == SQLITE_NULL) {
@@ -209,7 +182,103 @@ CheckedDatabase OpenAndCheck(const std::string& path) {
                                        " is not an integer; ignored");
         }
     }
-    if (code != SQLITE_DONE) return fail(std::string("cannot be read: ") + sqlite3_errmsg(result.db));
+    return code == SQLITE_DONE;
+}
+
+// The rows of a file that cannot be written, through a read-only connection that changes nothing on
+// disk. A file in WAL mode needs its -shm index to be read, which a read-only folder cannot hold; when
+// no -wal file exists the main file is all there is, and it is read as immutable. db stays null.
+CheckedDatabase ReadOnlyRows(const std::string& path, bool walPresent) {
+    CheckedDatabase result;
+    for (const char* options : {"?mode=ro", "?mode=ro&immutable=1"}) {
+        if (walPresent && std::string_view(options).find("immutable") != std::string_view::npos) break;
+        result = {};
+        sqlite3* db = nullptr;
+        int code = sqlite3_open_v2((FileUri(path) + options).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                   nullptr);
+        if (code == SQLITE_OK) {
+            sqlite3_busy_timeout(db, 1000);
+            bool missing = false;
+            result.problem = CheckTable(db, code, missing);
+            if (result.problem.empty() && !missing && !ReadRows(db, path, result, code))
+                result.problem = std::string("cannot be read: ") + sqlite3_errmsg(db);
+            // A table of another shape (read to the end) or bytes that are bad.
+            result.damaged = !result.problem.empty() && (code == SQLITE_DONE || IsDamage(code));
+        } else {
+            result.problem = sqlite3_errstr(code);
+        }
+        sqlite3_close_v2(db);
+        if (result.problem.empty() || result.damaged) return result;
+    }
+    return result;
+}
+
+CheckedDatabase OpenAndCheck(const std::string& path, int busyMilliseconds) {
+    CheckedDatabase result;
+    int code = sqlite3_open_v2(path.c_str(), &result.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    bool damaged = false;
+    auto fail = [&](std::string problem) {
+        const bool readOnly = (code & 0xff) == SQLITE_READONLY;
+        result.problem = readOnly && problem != "cannot be written" ? "cannot be written (" + problem + ")"
+                                                                    : std::move(problem);
+        result.inUse = IsInUse(code);
+        result.damaged = damaged || IsDamage(code);
+        sqlite3_close_v2(result.db);  // the failing statement may still be alive; it closes with it
+        result.db = nullptr;
+        result.rows.clear();
+        result.rowErrors.clear();
+        return std::move(result);
+    };
+    if (code != SQLITE_OK) {
+        return fail(std::string("cannot be opened: ") +
+                    (result.db ? sqlite3_errmsg(result.db) : sqlite3_errstr(code)));
+    }
+    sqlite3_busy_timeout(result.db, busyMilliseconds);  // another process finishing a write
+    // Closing would checkpoint and delete the -wal; a file that fails the checks must keep it as it was.
+    sqlite3_db_config(result.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, static_cast<int*>(nullptr));
+
+    // Only reads until the file is known to be good, so a file that gets set aside keeps every byte.
+    // The first statement reads the header: this is where "not a database" shows up.
+    {
+        Statement check(result.db, "PRAGMA quick_check");
+        code = check.Step();
+        if (code != SQLITE_ROW) return fail(sqlite3_errmsg(result.db));
+        std::string verdict = ColumnText(check.Get(), 0);
+        if (verdict != "ok") {
+            for (char& c : verdict) c = c == '\n' ? ' ' : c;  // the report spans lines; the log does not
+            damaged = true;
+            return fail("fails the integrity check: " + verdict);
+        }
+    }
+    bool missing = false;
+    std::string tableProblem = CheckTable(result.db, code, missing);
+    if (!tableProblem.empty()) {
+        damaged = code == SQLITE_DONE;  // a table of another shape, not a failing read of the schema
+        return fail(std::move(tableProblem));
+    }
+    // A file that cannot be written is not damaged: Connect reads it through ReadOnlyRows and leaves it.
+    if (sqlite3_db_readonly(result.db, "main") == 1) {
+        code = SQLITE_READONLY;
+        return fail("cannot be written");
+    }
+
+    {
+        Statement journal(result.db, "PRAGMA journal_mode=WAL");
+        code = journal.Step();
+        if (code != SQLITE_ROW)
+            return fail(std::string("cannot set the journal mode: ") + sqlite3_errmsg(result.db));
+    }
+    code = sqlite3_exec(result.db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) return fail(sqlite3_errmsg(result.db));
+    if (missing) {
+        code = sqlite3_exec(result.db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL)",
+                            nullptr, nullptr, nullptr);
+        if (code != SQLITE_OK)
+            return fail(std::string("cannot create the table: ") + sqlite3_errmsg(result.db));
+    }
+
+    if (!ReadRows(result.db, path, result, code))
+        return fail(std::string("cannot be read: ") + sqlite3_errmsg(result.db));
 
     // Flush runs every frame on the main thread: when another process holds the write lock, fail at once
     // and retry next frame rather than stall the frame.
@@ -274,9 +343,12 @@ std::string SetAside(const std::string& path, std::string& error) {
 
 SqliteSettingsStore::SqliteSettingsStore(std::string path) : path(std::move(path)) {}
 
+namespace {
+const std::string kMemoryOnly = "; settings will not be saved this session";
+}  // namespace
+
 std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string& path) {
     std::unique_ptr<SqliteSettingsStore> store(new SqliteSettingsStore(path));
-    const std::string kMemoryOnly = "; settings will not be saved this session";
     if (path.empty()) {
         Log::Error("settings: no database path given" + kMemoryOnly);
         return store;
@@ -291,44 +363,66 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
             return store;
         }
     }
+    store->Connect();
+    return store;
+}
 
-    CheckedDatabase checked = OpenAndCheck(path);
+bool SqliteSettingsStore::Connect() {
+    // A writer that is about to finish gets a moment.
+    CheckedDatabase checked = OpenAndCheck(path, 1000);
     if (!checked.problem.empty()) {
         if (checked.inUse) {
-            Log::Error(path + ": " + checked.problem + " (in use by another process)" + kMemoryOnly);
-            return store;
+            // Another process holds the file and its values could not be read: the session runs from
+            // defaults in memory and never writes them over the saved progress, which stays as it is.
+            Log::Error(path + ": " + checked.problem + " (in use by another process); left as it is" + kMemoryOnly);
+            return false;
         }
-        if (!AnyFileExists(path)) {
-            Log::Error(path + ": cannot create the settings database: " + checked.problem + kMemoryOnly);
-            return store;
-        }
-        std::string error;
-        std::string aside = SetAside(path, error);
-        if (aside.empty()) {
-            Log::Error(path + ": " + checked.problem + "; cannot move it aside (" + error + ")" +
-                       kMemoryOnly);
-            return store;
-        }
-        CheckedDatabase fresh = OpenAndCheck(path);
-        if (!fresh.problem.empty()) {
+        if (checked.damaged) {
+            std::string error;
+            std::string aside = SetAside(path, error);
+            if (aside.empty()) {
+                Log::Error(path + ": " + checked.problem + "; cannot move it aside (" + error + ")" +
+                           kMemoryOnly);
+                return false;
+            }
+            CheckedDatabase fresh = OpenAndCheck(path, 1000);
+            if (!fresh.problem.empty()) {
+                Log::Error(path + ": " + checked.problem + "; kept it as " + aside +
+                           " but cannot create a new database (" + fresh.problem + ")" + kMemoryOnly);
+                return false;
+            }
             Log::Error(path + ": " + checked.problem + "; kept it as " + aside +
-                       " but cannot create a new database (" + fresh.problem + ")" + kMemoryOnly);
-            return store;
+                       " and started with empty settings");
+            checked = std::move(fresh);
+        } else if (!AnyFileExists(path)) {
+            Log::Error(path + ": cannot create the settings database: " + checked.problem + kMemoryOnly);
+            return false;
+        } else {
+            // A good file that cannot be written (a read-only folder or file, a failing disk): never
+            // moved. Its values are read and kept in memory where a read-only look still works.
+            CheckedDatabase rows = ReadOnlyRows(path, Exists(path + "-wal"));
+            if (!rows.problem.empty()) {
+                Log::Error(path + ": " + checked.problem + ", nor can it be read (" + rows.problem +
+                           "); left as it is" + kMemoryOnly);
+                return false;
+            }
+            Log::Error(path + ": " + checked.problem + "; its settings are read and kept in memory, left as it is" +
+                       kMemoryOnly);
+            for (const std::string& line : rows.rowErrors) Log::Error(line);
+            for (auto& [key, value] : rows.rows) LoadValue(std::move(key), value);
+            return false;
         }
-        Log::Error(path + ": " + checked.problem + "; kept it as " + aside +
-                   " and started with empty settings");
-        checked = std::move(fresh);
     }
 
-    store->db = checked.db;
-    if (!store->PrepareStatements()) {
-        Log::Error(path + ": cannot prepare statements: " + sqlite3_errmsg(store->db) + kMemoryOnly);
-        store->Close();
-        return store;
+    db = checked.db;
+    if (!PrepareStatements()) {
+        Log::Error(path + ": cannot prepare statements: " + sqlite3_errmsg(db) + kMemoryOnly);
+        Close();
+        return false;
     }
     for (const std::string& line : checked.rowErrors) Log::Error(line);
-    for (auto& [key, value] : checked.rows) store->LoadValue(std::move(key), value);
-    return store;
+    for (auto& [key, value] : checked.rows) LoadValue(std::move(key), value);
+    return true;
 }
 
 bool SqliteSettingsStore::PrepareStatements() {
@@ -355,7 +449,11 @@ void SqliteSettingsStore::Close() {
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
+    // The last chance to save: a writer that holds the file gets a moment to finish.
+    if (db) sqlite3_busy_timeout(db, 1000);
     Flush();
+    if (HasPendingChanges())
+        Log::Error(path + ": the settings changed since the last save are lost (the file stayed unwritable)");
     Close();
 }
 
@@ -391,7 +489,8 @@ bool SqliteSettingsStore::WriteChanges(const PendingChanges& changes) {
 
 bool SqliteSettingsStore::FailWrite() {
     if (!writeFailing) {
-        Log::Error(path + ": cannot save settings (" + sqlite3_errmsg(db) + "); will try again");
+        Log::Error(path + ": cannot save settings (" + sqlite3_errmsg(db) +
+                   "); they are kept in memory and saved at a later try");
         writeFailing = true;
     }
     if (!sqlite3_get_autocommit(db)) {

@@ -11,10 +11,15 @@
 // costs no sync, and a process killed mid-write leaves the file as of the last finished flush.
 //
 // Nothing from the disk can stop the game. A row whose value is not a 32-bit integer is logged and
-// skipped. A file that cannot be opened, is not a database, fails the quick integrity check or has a
-// differently shaped table is logged in one error line, moved aside as "<path>.corrupt-<date>-<time>"
-// (never overwriting or deleting anything, its -wal and -journal files with it), and a fresh database
-// takes its place. If even that fails, the store keeps values in memory only for this session.
+// skipped. A file that is not a database, fails the quick integrity check or has a differently shaped
+// table is logged in one error line, moved aside as "<path>.corrupt-<date>-<time>" (never overwriting or
+// deleting anything, its -wal and -journal files with it), and a fresh database takes its place. A good
+// file is never moved: one that cannot be written (a read-only folder or file) is read and its values
+// kept in memory. A write lock that another process takes while the game runs leaves the values in
+// memory and pending, said in one line, and a later flush writes them. A file that another process holds
+// so that it cannot even be read at open (a second at most is waited for) is left as it is: the session
+// runs from defaults in memory and never writes them over the saved progress. If nothing works, the
+// store keeps values in memory only for this session.
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +53,8 @@ protected:
 
 private:
     explicit SqliteSettingsStore(std::string path);
+    // Opens and checks the file, loads its rows and takes it into use; false when values stay in memory.
+    bool Connect();
     bool PrepareStatements();
     void Close();
     bool FailWrite();
