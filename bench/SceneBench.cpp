@@ -1,6 +1,7 @@
 // Cost of the scene core: one engine frame over N objects with one per-frame component each, against a
 // plain loop of virtual calls doing the same work (goal: the 10,000-object frame within 3x of the loop,
-// growing linearly), and spawning a nested template of about 200 objects (goal: under 0.5 ms).
+// growing linearly), and spawning a nested template of about 200 objects (goal: under 0.5 ms). Spawning
+// 200 copies of the game's own bullet template is measured in GameSpawnBench.cpp (BM_Spawn200).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -174,8 +175,10 @@ void SpawnBench(benchmark::State& state, const std::string& text, bool timeDestr
     state.counters["objects"] = static_cast<double>(doc->objects.size());
 }
 
-void BM_Spawn200(benchmark::State& state) { SpawnBench(state, NestedTemplate(kBenchMesh, kBenchCollider), false); }
-BENCHMARK(BM_Spawn200)->Unit(benchmark::kMicrosecond);
+void BM_SpawnNested201(benchmark::State& state) {
+    SpawnBench(state, NestedTemplate(kBenchMesh, kBenchCollider), false);
+}
+BENCHMARK(BM_SpawnNested201)->Unit(benchmark::kMicrosecond);
 
 void BM_Spawn200AndDestroy(benchmark::State& state) {
     SpawnBench(state, NestedTemplate(kBenchMesh, kBenchCollider), true);

@@ -104,7 +104,7 @@ bool FieldCodec<game::DragEvent>::Read(const DataValue& v, game::DragEvent& out,
     if (!v.IsArray()) return ctx.Fail(std::string("array of ") + kEventCallShape, v);
     out.calls.assign(v.Size(), {});
     for (size_t i = 0; i < v.Size(); ++i) {
-        LoadContext::PathScope scope(ctx, std::to_string(i));
+        LoadContext::PathScope scope(ctx, i);
         EventCallParts call;
         if (!ReadEventCallParts(v[i], call, ctx)) return false;
         const game::DragMethods::Fn* fn = game::DragMethods::Find(call.type->type, call.method);

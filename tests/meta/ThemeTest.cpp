@@ -253,8 +253,12 @@ TEST_F(ThemeTest, TheFirstLiveManagerIsTheRegisteredOne) {
     extra->AddComponent<EnvironmentManger>();  // logs its empty list
     EXPECT_EQ(EnvironmentManger::instance.Get(), first);
 
-    Build();  // the same theme again
-    EXPECT_NE(EnvironmentManger::instance.Get(), first) << "the reload's manager takes over from the destroyed one";
+    Build();  // the same theme again: the reload's manager takes over from the destroyed one (compared with
+              // the live scene's, since the new one may well sit where the old one was)
+    EnvironmentManger* now = EnvironmentManger::instance.Get();
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now, engine->scene().FindObjectOfType<EnvironmentManger>());
+    EXPECT_NE(now->gameObject()->name, "Extra");
 }
 
 // A list without an entry per theme is reported once per component, naming the object and the list, and

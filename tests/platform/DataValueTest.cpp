@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,43 @@ TEST(DataValueTest, AgreesWithTheLibraryOnEveryMangledByte) {
         ExpectSameReading(good.substr(0, i));
         ExpectSameReading(good.substr(0, i) + good.substr(i + 1));
     }
+}
+
+// Short decimals take a quick conversion (digits below 2^53, a power of ten up to 22); the rest the full
+// one. Both must give the correctly rounded double, on each side of those limits.
+TEST(DataValueTest, DecimalsReadExactlyOnBothSidesOfTheQuickConversion) {
+    const char* numbers[] = {
+        "0.1", "0.5", "-1.6", "1.7600000000000002", "0.30000000000000004", "4.35", "-0.0", "0.000001",
+        "123.456e-20", "2.5E-3", "1e22", "1e23", "1e-22", "1e-23", "9e22", "-9e-22", "1.5e21",
+        "9007199254740992.0", "9007199254740993.0", "900719925474099.3", "900719925474099.25",
+        "1234567890123456.7", "12345678901234567.0", "0.12345678901234567", "99999999999999999e-17",
+        "0.00000000000000000000001", "3.141592653589793238462643383279", "1.00000000000000000000000001",
+        "123e+2", "7.0e0", "5e-324", "2.2250738585072014e-308",
+    };
+    for (const char* n : numbers) {
+        SCOPED_TRACE(n);
+        ExpectSameReading(n);
+        DataDocument doc;
+        ASSERT_EQ(doc.Parse(std::string("[") + n + "]"), "");
+        const double expected = std::strtod(n, nullptr);
+        const double read = doc.root()[0].Double();
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(std::signbit(read), std::signbit(expected));
+    }
+}
+
+// Strings are scanned eight bytes at a time: a quote, an escape, a control character or a multi-byte
+// character must be found at every place in a word, and in the short tail after the last whole word.
+TEST(DataValueTest, StringsReadTheSameWhereverTheirSpecialBytesFall) {
+    const std::string specials[] = {"\\\"", "\\\\", "\\n", "\\u00e9", "é", "中", "😀", "\x01", "\x7f", "\xff", "\""};
+    for (size_t length = 0; length <= 20; ++length)
+        for (const std::string& special : specials)
+            for (size_t at = 0; at <= length; ++at)
+                for (size_t lead = 0; lead < 3; ++lead) {
+                    const std::string body = std::string(at, 'a') + special + std::string(length - at, 'b');
+                    ExpectSameReading(std::string(lead, ' ') + "[\"" + body + "\", \"x\"]");
+                    ExpectSameReading(std::string(lead, ' ') + "{\"" + body + "\": 1}");
+                }
 }
 
 TEST(DataValueTest, RefusesDuplicateKeysAndDeepNestingWithAPath) {

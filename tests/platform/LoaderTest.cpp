@@ -247,6 +247,12 @@ std::string SceneWithUnit(const std::string& fields) {
            (fields.empty() ? std::string() : ", " + fields) + "}]}]}";
 }
 
+std::string Repeat(const std::string& part, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += part;
+    return out;
+}
+
 TEST_F(LoaderTest, BrokenDocumentsGiveOneClearLineAndNoDocument) {
     const std::string unitPath = "scenes/bad.json: /objects/0/components/0/";
     const BrokenCase cases[] = {
@@ -350,6 +356,88 @@ TEST_F(LoaderTest, BrokenDocumentsGiveOneClearLineAndNoDocument) {
         {"self-including template", "templates/loop.json",
          R"({"objects": [{"name": "L", "components": [{"type": "LoaderUnit", "bullet": "loop"}]}]})",
          R"(templates/loop.json: /objects/0/components/0/bullet: expected a template that does not include itself, found "loop")"},
+        // The document's frame.
+        {"key given twice", "scenes/bad.json", R"({"objects": [{"name": "A", "name": "B"}]})",
+         R"(scenes/bad.json: /objects/0/name: expected a key used once, found "name" a second time)"},
+        {"nesting too deep", "scenes/bad.json", std::string(300, '[') + std::string(300, ']'),
+         "scenes/bad.json: " + Repeat("/0", 256) + ": expected at most 256 nested arrays and objects, found more"},
+        {"number beyond a double", "scenes/bad.json", SceneWithUnit(R"("speed": 1e400)"),
+         unitPath + "speed: expected a number within the range of a double, found 1e400"},
+        {"invalid UTF-8 in a string", "scenes/bad.json", "{\"objects\": [{\"name\": \"\xff\"}]}",
+         "scenes/bad.json: /: expected a JSON document, found a syntax error at line 1, column 24 (invalid "
+         "string: ill-formed UTF-8 byte; last read: '\"\xff')"},
+        {"objects not an array", "scenes/bad.json", R"({"objects": {"name": "A"}})",
+         R"(scenes/bad.json: /objects: expected array of objects, found {"name":"A"})"},
+        {"object entry not an object", "scenes/bad.json", R"({"objects": [{"name": "A"}, 5]})",
+         "scenes/bad.json: /objects/1: expected object, found 5"},
+        {"children not an array", "scenes/bad.json", R"({"objects": [{"name": "A", "children": {}}]})",
+         "scenes/bad.json: /objects/0/children: expected array, found {}"},
+        {"child not an object", "scenes/bad.json", R"({"objects": [{"name": "A", "children": ["B"]}]})",
+         R"(scenes/bad.json: /objects/0/children/0: expected object, found "B")"},
+        {"name not a string", "scenes/bad.json", R"({"objects": [{"name": 7}]})",
+         "scenes/bad.json: /objects/0/name: expected string, found 7"},
+        {"id not a string", "scenes/bad.json", R"({"objects": [{"name": "A", "id": 3}]})",
+         "scenes/bad.json: /objects/0/id: expected string, found 3"},
+        {"tag not a string", "scenes/bad.json", R"({"objects": [{"name": "A", "tag": true}]})",
+         "scenes/bad.json: /objects/0/tag: expected string, found true"},
+        {"layer name unknown", "scenes/bad.json", R"({"objects": [{"name": "A", "layer": "Sky"}]})",
+         R"(scenes/bad.json: /objects/0/layer: expected layer number 0 to 31 or a layer name, found "Sky")"},
+        {"negative layer", "scenes/bad.json", R"({"objects": [{"name": "A", "layer": -1}]})",
+         "scenes/bad.json: /objects/0/layer: expected layer number 0 to 31 or a layer name, found -1"},
+        {"transform not an object", "scenes/bad.json", R"({"objects": [{"name": "A", "transform": [1, 2, 3]}]})",
+         "scenes/bad.json: /objects/0/transform: expected object, found [1,2,3]"},
+        {"transform rotation too short", "scenes/bad.json",
+         R"({"objects": [{"name": "A", "transform": {"rotation": [0, 90]}}]})",
+         "scenes/bad.json: /objects/0/transform/rotation: expected array of 3 numbers, found [0,90]"},
+        {"transform scale as text", "scenes/bad.json", R"({"objects": [{"name": "A", "transform": {"scale": "big"}}]})",
+         R"(scenes/bad.json: /objects/0/transform/scale: expected array of 3 numbers, found "big")"},
+        {"transform scale beyond a float", "scenes/bad.json",
+         R"({"objects": [{"name": "A", "transform": {"scale": 1e39}}]})",
+         "scenes/bad.json: /objects/0/transform/scale: expected number, found 1e+39"},
+        {"components not an array", "scenes/bad.json", R"({"objects": [{"name": "A", "components": {}}]})",
+         "scenes/bad.json: /objects/0/components: expected array, found {}"},
+        {"component not an object", "scenes/bad.json", R"({"objects": [{"name": "A", "components": ["LoaderUnit"]}]})",
+         R"(scenes/bad.json: /objects/0/components/0: expected object, found "LoaderUnit")"},
+        {"component type not a string", "scenes/bad.json", R"({"objects": [{"name": "A", "components": [{"type": 5}]}]})",
+         "scenes/bad.json: /objects/0/components/0/type: expected component type name, found 5"},
+        // Names from the document with a line break in them: escaped, so the report stays one line.
+        {"object key with a line break", "scenes/bad.json", R"({"objects": [{"name": "A", "tr\nsform": {}}]})",
+         R"(scenes/bad.json: /objects/0/tr\nsform: expected one of name, id, tag, layer, active, transform, components, children, found "tr\nsform")"},
+        {"field key with control characters", "scenes/bad.json", SceneWithUnit(R"("hea\u0001lth\t": 3)"),
+         unitPath + R"(hea\u0001lth\t: expected a field of LoaderUnit, found "hea\u0001lth\t")"},
+        {"dangling reference with a line break", "scenes/bad.json", SceneWithUnit(R"("target": "@a\r\nb")"),
+         unitPath + R"(target: expected a reference to an object of this document, found "@a\r\nb")"},
+        // Field values.
+        {"string field given a number", "scenes/bad.json", SceneWithUnit(R"("label": 5)"),
+         unitPath + "label: expected string, found 5"},
+        {"colour of the wrong length", "scenes/bad.json", SceneWithUnit(R"("tint": "#fff")"),
+         unitPath + R"(tint: expected colour "#rrggbb" or [r, g, b, a], found "#fff")"},
+        {"colour array too short", "scenes/bad.json", SceneWithUnit(R"("shade": [1])"),
+         unitPath + "shade: expected array of 3 to 4 numbers, found [1]"},
+        {"rotation field too long", "scenes/bad.json", SceneWithUnit(R"("turn": [0, 0, 0, 0])"),
+         unitPath + "turn: expected array of 3 numbers, found [0,0,0,0]"},
+        {"template name not a string", "scenes/bad.json", SceneWithUnit(R"("bullet": 5)"),
+         unitPath + "bullet: expected template name, found 5"},
+        {"empty template name", "scenes/bad.json", SceneWithUnit(R"("bullet": "")"),
+         unitPath + R"(bullet: expected template name, found "")"},
+        {"list field not an array", "scenes/bad.json", SceneWithUnit(R"("numbers": 5)"),
+         unitPath + "numbers: expected array, found 5"},
+        {"list element of the wrong type", "scenes/bad.json", SceneWithUnit(R"("numbers": [1, "x"])"),
+         unitPath + R"(numbers/1: expected integer, found "x")"},
+        {"dangling reference in a list", "scenes/bad.json", SceneWithUnit(R"("points": ["@Unit", "@gone"])"),
+         unitPath + R"(points/1: expected a reference to an object of this document, found "@gone")"},
+        {"record not an object", "scenes/bad.json", SceneWithUnit(R"("firstWave": 5)"),
+         unitPath + "firstWave: expected object, found 5"},
+        {"event list not an array", "scenes/bad.json", SceneWithUnit(R"("onHit": {})"),
+         unitPath + R"(onHit: expected array of {"target": "@id", "component": "Type", "method": "Name"}, found {})"},
+        {"event call without a method", "scenes/bad.json", SceneWithUnit(R"("onHit": [{"target": "@Unit", "component": "LoaderUnit"}])"),
+         unitPath + R"(onHit/0: expected {"target": "@id", "component": "Type", "method": "Name"}, found {"target":"@Unit","component":"LoaderUnit"})"},
+        {"event component type unknown", "scenes/bad.json",
+         SceneWithUnit(R"("onHit": [{"target": "@Unit", "component": "Nope", "method": "Ping"}])"),
+         unitPath + R"(onHit/0: expected a registered component type, found "Nope")"},
+        {"event target not a reference", "scenes/bad.json",
+         SceneWithUnit(R"("onHit": [{"target": 5, "component": "LoaderBeacon", "method": "Ping"}])"),
+         unitPath + R"(onHit/0/target: expected reference "@id" or null, found 5)"},
     };
     for (const BrokenCase& c : cases) {
         SCOPED_TRACE(c.what);

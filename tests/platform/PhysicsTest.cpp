@@ -501,6 +501,92 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsTunnelTest,
                                     std::to_string(static_cast<int>(info.param.boxDepth * 100));
                          });
 
+// Many fast bodies in one step, each carried by its own body or by its parent's: every one must be swept
+// by its own motion (its own speed comes back as the relative velocity), however many bodies move.
+TEST_F(PhysicsTest, EveryFastBodyIsSweptByItsOwnCarrier) {
+    constexpr int kBodies = 70;  // more than the first few sizes of the step's table of moved objects
+    std::vector<ContactLog*> logs;
+    std::vector<float> speeds;
+    for (int i = 0; i < kBodies; ++i) {
+        const float x = i * 2.0f;
+        GameObject* wall = Object("wall" + std::to_string(i), {x, 0, 3});
+        Box(wall, {0.5f, 0.5f, 0.05f});
+        const float speed = 60.0f + i;  // about 1.2 units a step: the wall lies between two end poses
+        speeds.push_back(speed);
+        GameObject* carrier = Object("carrier" + std::to_string(i), {x, 0, -0.37f * (i % 3)});
+        carrier->AddComponent<Rigidbody>()->velocity = {0, 0, speed};
+        GameObject* shot = carrier;
+        if (i % 2 == 1) {  // the collider sits on a child of the moving object
+            shot = scene().CreateObject("shot" + std::to_string(i), &carrier->transform());
+            shot->transform().SetLocalPosition({0, 0, 0});
+        }
+        Sphere(shot, 0.1f);
+        logs.push_back(Log(shot));
+    }
+    Frame(10);
+    for (int i = 0; i < kBodies; ++i) {
+        SCOPED_TRACE("body " + std::to_string(i));
+        ASSERT_EQ(logs[i]->contacts.size(), 1u);
+        const Contact& c = logs[i]->contacts[0];
+        EXPECT_EQ(c.other->name, "wall" + std::to_string(i));
+        EXPECT_NEAR(c.relativeVelocity.z, speeds[i], 1e-2f);
+        EXPECT_FALSE(c.points.empty());
+    }
+}
+
+// Two bodies on one object both move it, and the sweep and the relative velocity follow the sum.
+TEST_F(PhysicsTest, TwoBodiesOnOneObjectSweepItByTheirSum) {
+    GameObject* wall = Object("wall", {0, 0, 3});
+    Box(wall, {0.5f, 0.5f, 0.05f});
+    GameObject* shot = Object("shot", {0, 0, 0});
+    Sphere(shot, 0.1f);
+    shot->AddComponent<Rigidbody>()->velocity = {0, 0, 30};
+    shot->AddComponent<Rigidbody>()->velocity = {0, 0, 45};  // together 1.5 units a step, past the wall
+    ContactLog* log = Log(shot);
+    Frame(4);
+    ASSERT_EQ(log->contacts.size(), 1u);
+    EXPECT_NEAR(log->contacts[0].relativeVelocity.z, 75.0f, 1e-2f);
+    EXPECT_GT(shot->transform().position().z, 3.5f);
+}
+
+// The narrowphase runs only for pairs whose bounds come within twice kAabbMargin; that must never drop a
+// pair that touches. Each case straddles where its pair begins to touch: B first waits a few times
+// kTouchDistance away, then moves to `touchGap` (Bullet's box-box and sphere-sphere tests report only
+// shapes that meet, the others any point within kTouchDistance).
+struct TouchEdgeCase {
+    const char* name;
+    std::function<void(GameObject*)> shapeA;  // at the origin
+    std::function<void(GameObject*)> shapeB;  // on +x, `reach` being the x where the surfaces meet
+    float reach;
+    float touchGap;
+};
+
+class PhysicsTouchEdgeTest : public PhysicsTest, public ::testing::WithParamInterface<TouchEdgeCase> {};
+
+TEST_P(PhysicsTouchEdgeTest, GapOfTouchDistanceTouchesAndAFewTimesThatDoesNot) {
+    const TouchEdgeCase& p = GetParam();
+    GameObject* a = Object("A", {0, 0, 0});
+    p.shapeA(a);
+    GameObject* b = Object("B", {p.reach + 4.0f * PhysicsWorld::kTouchDistance, 0, 0});
+    p.shapeB(b);
+    ContactLog* logA = Log(a);
+    Frame(3);
+    EXPECT_TRUE(logA->contacts.empty());
+    b->transform().SetPosition({p.reach + p.touchGap, 0, 0});
+    Frame(3);
+    ASSERT_EQ(logA->contacts.size(), 1u);
+    EXPECT_EQ(logA->contacts[0].other, b);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PhysicsTouchEdgeTest,
+    ::testing::Values(
+        TouchEdgeCase{"BoxBox", BoxOf({1, 1, 1}), BoxOf({1, 1, 1}), 1.0f, -0.5f * PhysicsWorld::kTouchDistance},
+        TouchEdgeCase{"SphereBox", SphereOf(0.5f), BoxOf({1, 1, 1}), 1.0f, 0.5f * PhysicsWorld::kTouchDistance},
+        TouchEdgeCase{"SphereSphere", SphereOf(0.5f), SphereOf(0.25f), 0.75f, -0.5f * PhysicsWorld::kTouchDistance},
+        TouchEdgeCase{"CapsuleBox", CapsuleOf(0.5f, 2, 1), BoxOf({1, 1, 1}), 1.0f, 0.5f * PhysicsWorld::kTouchDistance}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, RigidbodyIntegratesVelocityGravityAndSkipsKinematic) {
     GameObject* moving = Object("moving", {0, 0, 0});
     moving->AddComponent<Rigidbody>()->velocity = {1, 0, 2};

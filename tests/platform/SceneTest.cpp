@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -201,6 +202,56 @@ TEST_F(SceneTest, DisabledComponentSkipsUpdateAndStartsOnlyOnceEnabled) {
     p->SetEnabled(true);
     Frame();
     EXPECT_THAT(Take(), ElementsAre("p:OnDisable", "p:OnEnable", "p:Update"));
+}
+
+// What an earlier component's Update does to a later one decides, within the same frame, whether the
+// later one's Update still runs, and whether it runs in the next frame.
+TEST_F(SceneTest, ChangesMadeDuringUpdateApplyToLaterComponentsOfTheSameFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(Scene&, GameObject& parent, Probe& target)> act;
+        bool updatesThisFrame, updatesNextFrame;
+    };
+    const Case cases[] = {
+        {"nothing", [](Scene&, GameObject&, Probe&) {}, true, true},
+        {"disable", [](Scene&, GameObject&, Probe& t) { t.SetEnabled(false); }, false, false},
+        {"disable and enable again",
+         [](Scene&, GameObject&, Probe& t) {
+             t.SetEnabled(false);
+             t.SetEnabled(true);
+         },
+         true, true},
+        {"deactivate its parent", [](Scene&, GameObject& p, Probe&) { p.SetActive(false); }, false, false},
+        {"destroy the component", [](Scene& s, GameObject&, Probe& t) { s.Destroy(&t); }, false, false},
+        {"destroy its parent", [](Scene& s, GameObject& p, Probe&) { s.Destroy(&p); }, false, false},
+        // Taken out of the doomed parent before the end of the frame, it survives and keeps updating.
+        {"destroy its parent, then take it out",
+         [](Scene& s, GameObject& p, Probe& t) {
+             s.Destroy(&p);
+             t.transform()->SetParent(nullptr, true);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Probe* actor = ProbeOn("actor");
+        GameObject* parent = scene.CreateObject("parent");
+        Probe* target = ProbeOn("target", &parent->transform());
+        Frame();
+        Take();
+        actor->onUpdate = [this, &c, parent, target](Probe& self) {
+            c.act(scene, *parent, *target);
+            self.onUpdate = nullptr;  // last: this ends the closure running here
+        };
+        Frame();
+        const std::vector<std::string> frame = Take();
+        EXPECT_EQ(std::count(frame.begin(), frame.end(), "target:Update"), c.updatesThisFrame ? 1 : 0);
+        Frame();
+        const std::vector<std::string> next = Take();
+        EXPECT_EQ(std::count(next.begin(), next.end(), "target:Update"), c.updatesNextFrame ? 1 : 0);
+        scene.ClearAll();
+        Take();
+    }
 }
 
 TEST_F(SceneTest, ComponentAddedDuringUpdateStartsNextFrame) {

@@ -57,7 +57,28 @@ public:
     static void Describe(FieldList<TplGun>& f) { f.Add("bullet", &TplGun::bullet); }
 };
 
+// A record inside a component whose own default differs from the record's: a document that sets only
+// part of it leaves the rest at the component's default.
+struct TplLook {
+    std::string mesh = "box";
+    float size = 1.0f;
+    static void Describe(FieldList<TplLook>& f) { f.Add("mesh", &TplLook::mesh).Add("size", &TplLook::size); }
+};
+
+class TplProp : public Component {
+public:
+    TplLook look{"crate", 2.5f};
+    std::vector<int32_t> counts;
+    std::string label = "none";
+    TemplateRef spawns;
+    static void Describe(FieldList<TplProp>& f) {
+        f.Add("look", &TplProp::look).Add("counts", &TplProp::counts).Add("label", &TplProp::label).Add(
+            "spawns", &TplProp::spawns);
+    }
+};
+
 const bool kRegistered = [] {
+    TypeRegistry::Get().Register<TplProp>("TplProp");
     TypeRegistry::Get().Register<TplUnit>("TplUnit");
     TypeRegistry::Get().Register<TplSquad>("TplSquad");
     TypeRegistry::Get().Register<TplGun>("TplGun");
@@ -175,6 +196,37 @@ TEST_F(TemplateTest, CopiesAreIndependent) {
     EXPECT_TRUE(secondSquad->leaderUnit);
     EXPECT_TRUE(secondSquad->gun);
     EXPECT_EQ(scene.ObjectCount(), 4u);
+}
+
+// The first copy decodes the document; later ones take the decoded values. Every copy must come out
+// the same, with nothing of an earlier copy's later changes in it.
+TEST_F(TemplateTest, LaterCopiesTakeTheSameValuesAsTheFirst) {
+    const TemplateDoc* prop = engine.assets().AddDocument("templates/tpl_prop.json", R"({"objects": [
+      {"name": "Prop", "components": [{"type": "TplProp", "look": {"mesh": "barrel"}, "counts": [1, 2, 3],
+                                       "label": "a label longer than a short string", "spawns": "tpl_squad"}]}]})");
+    ASSERT_NE(prop, nullptr) << engine.assets().lastError();
+    std::vector<TplProp*> copies;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* go = engine.assets().Instantiate(*prop, scene, glm::vec3(0), glm::quat(1, 0, 0, 0));
+        ASSERT_NE(go, nullptr);
+        copies.push_back(go->GetComponent<TplProp>());
+        ASSERT_NE(copies.back(), nullptr);
+        if (i == 1) {  // changed after it was made: the copies after it must not see this
+            copies[1]->counts.push_back(4);
+            copies[1]->label = "changed";
+            copies[1]->look.size = 9.0f;
+        }
+    }
+    for (size_t i = 0; i < copies.size(); ++i) {
+        SCOPED_TRACE(i);
+        const TplProp& p = *copies[i];
+        EXPECT_EQ(p.look.mesh, "barrel");
+        EXPECT_EQ(p.look.size, i == 1 ? 9.0f : 2.5f);  // the component's default, not the record's
+        EXPECT_EQ(p.counts, i == 1 ? std::vector<int32_t>({1, 2, 3, 4}) : std::vector<int32_t>({1, 2, 3}));
+        EXPECT_EQ(p.label, i == 1 ? "changed" : "a label longer than a short string");
+        EXPECT_EQ(p.spawns.name, "tpl_squad");
+        EXPECT_EQ(p.spawns.doc, doc);
+    }
 }
 
 TEST_F(TemplateTest, SpawnedObjectsWakeAtOnceAndStartNextFrame) {

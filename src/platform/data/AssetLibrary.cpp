@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <cstdio>
 #include <filesystem>
 
 #include "platform/data/TypeRegistry.h"
@@ -18,73 +20,133 @@ namespace {
 
 std::string Describe(const DataValue& v) { return DescribeValue(v); }
 
+// A key already known to have the literal's length against the literal: a comparison of constant size,
+// which the compiler turns into one or two integer compares.
+template <size_t N>
+bool SameAs(std::string_view key, const char (&literal)[N]) {
+    return std::memcmp(key.data(), literal, N - 1) == 0;
+}
+
 // Paths below the asset folder only: no parent steps, nothing absolute.
 bool IsAssetPath(const std::string& rel) {
     return !rel.empty() && rel.front() != '/' && rel.find("..") == std::string::npos;
 }
 
+// Where a loading context is reading: an object of the document, one of its components (-1: none) and
+// the component's field (its value in the document), written in front of the context's path segments
+// only when an error line needs them.
+struct ReadPlace {
+    int object = -1;
+    int component = -1;
+    const DataValue* field = nullptr;
+};
+
+// A reference waiting for its fix-up, with the place and the path segments it was read at.
+struct PendingReference {
+    int target;
+    LoadContext::Fixup fixup;
+    ReadPlace place;
+    size_t segmentsBegin, segmentsEnd;  // in the context's segment pool
+};
+
+// The state both loading contexts share: the document, the place being read and the references to fix up.
+class DocumentContext : public LoadContext {
+public:
+    DocumentContext(AssetLibrary& lib, const TemplateDoc& doc) : lib_(lib), doc_(doc) { file = doc.file; }
+    const TemplateDoc* FindTemplate(const std::string& name) override {
+        return lib_.TemplateForReference(name, templateProblem);
+    }
+    int LayerByName(const std::string& name) const override { return lib_.LayerByName(name); }
+
+    ReadPlace place;
+    std::vector<PendingReference> pending;
+
+    // Runs every fix-up against the object that the callback gives for a target index, each at the place
+    // it was read; false (with the context's error set) at the first that fails.
+    template <class TargetOf>
+    bool RunFixups(TargetOf&& targetOf) {
+        for (auto& p : pending) {
+            place = p.place;
+            path.assign(segments_.begin() + static_cast<std::ptrdiff_t>(p.segmentsBegin),
+                        segments_.begin() + static_cast<std::ptrdiff_t>(p.segmentsEnd));
+            if (!p.fixup(targetOf(p.target), *this)) return false;
+        }
+        return true;
+    }
+
+protected:
+    void Defer(int target, Fixup fixup) {
+        const size_t begin = segments_.size();
+        segments_.insert(segments_.end(), path.begin(), path.end());
+        pending.push_back({target, std::move(fixup), place, begin, segments_.size()});
+    }
+    void AppendPathPrefix(std::string& out) const override {
+        if (place.object < 0) return;
+        doc_.AppendObjectPath(place.object, out);
+        if (place.component < 0) return;
+        out += "/components/";
+        out += std::to_string(place.component);
+        if (!place.field) return;
+        out += '/';
+        out += place.field->Key();
+    }
+
+    AssetLibrary& lib_;
+    const TemplateDoc& doc_;
+
+private:
+    std::vector<PathSegment> segments_;  // the paths of the pending references, one after another
+};
+
 // Loading context for checking a document. A reference must name an object of the document; the fix-up
 // itself is kept and run later against stand-ins of the objects, so that a reference to a component the
 // target does not have fails here, when the document loads, and not when a copy is spawned.
-class CheckContext final : public LoadContext {
+class CheckContext final : public DocumentContext {
 public:
-    CheckContext(AssetLibrary& lib, const TemplateDoc& doc) : lib_(lib), doc_(doc) {}
-    struct Pending {
-        int target;
-        Fixup fixup;
-        std::vector<std::string> path;
-    };
+    using DocumentContext::DocumentContext;
     bool AddReference(const std::string& id, Fixup fixup) override {
-        auto it = doc_.ids.find(id);
-        if (it == doc_.ids.end())
+        const int* target = doc_.ids.Find(id);
+        if (!target)
             return FailMessage("expected a reference to an object of this document, found \"@" + id + "\"");
-        if (it->second < 0)
+        if (*target < 0)
             return FailMessage("expected a reference to one object, found \"@" + id +
                                "\", a name that several objects share");
-        pending.push_back({it->second, std::move(fixup), path});
+        Defer(*target, std::move(fixup));
         return true;
     }
-    const TemplateDoc* FindTemplate(const std::string& name) override {
-        return lib_.TemplateForReference(name, templateProblem);
-    }
-    int LayerByName(const std::string& name) const override { return lib_.LayerByName(name); }
-    std::vector<Pending> pending;
+};
 
-private:
-    AssetLibrary& lib_;
-    const TemplateDoc& doc_;
+// Loading context for decoding the values that copies of a document share: it only notes whether the
+// field refers to an object, and drops the fix-up (the field is then decoded for each copy).
+class PlanContext final : public DocumentContext {
+public:
+    using DocumentContext::DocumentContext;
+    bool AddReference(const std::string&, Fixup) override {
+        referenced = true;
+        return true;
+    }
+    bool referenced = false;
 };
 
 // Loading context for building: references are recorded and resolved once every object exists.
-class BuildContext final : public LoadContext {
+class BuildContext final : public DocumentContext {
 public:
-    BuildContext(AssetLibrary& lib, const TemplateDoc& doc) : lib_(lib), doc_(doc) {}
-    struct Pending {
-        int target;
-        Fixup fixup;
-        const std::string* pathPrefix;
-        std::vector<std::string> path;
-    };
+    using DocumentContext::DocumentContext;
     bool AddReference(const std::string& id, Fixup fixup) override {
-        auto it = doc_.ids.find(id);
-        if (it == doc_.ids.end() || it->second < 0) return FailMessage("unresolved reference \"@" + id + "\"");
-        pending.push_back({it->second, std::move(fixup), pathPrefix, path});
+        const int* target = doc_.ids.Find(id);
+        if (!target || *target < 0) return FailMessage("unresolved reference \"@" + id + "\"");
+        Defer(*target, std::move(fixup));
         return true;
     }
-    const TemplateDoc* FindTemplate(const std::string& name) override {
-        return lib_.TemplateForReference(name, templateProblem);
-    }
-    int LayerByName(const std::string& name) const override { return lib_.LayerByName(name); }
-    std::vector<Pending> pending;
-
-private:
-    AssetLibrary& lib_;
-    const TemplateDoc& doc_;
 };
 
 }  // namespace
 
 AssetLibrary::AssetLibrary(std::string rootDir) : root_(std::move(rootDir)) {}
+
+AssetLibrary::~AssetLibrary() {
+    if (rootFd_ >= 0) ::close(rootFd_);
+}
 
 std::optional<std::string> AssetLibrary::ReadFile(const std::string& rel, bool logMissing) const {
     if (!IsAssetPath(rel)) {
@@ -93,8 +155,13 @@ std::optional<std::string> AssetLibrary::ReadFile(const std::string& rel, bool l
     }
     // The size from the open file, then one read of the whole file: documents are read once and kept, so
     // this is the cold path of every scene load, and each system call counts.
-    const std::string path = (std::filesystem::path(root_) / rel).string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (rootFd_ == -1) {
+        rootFd_ = ::open(root_.empty() ? "." : root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (rootFd_ < 0) rootFd_ = -2;
+    }
+    int fd = rootFd_ >= 0 ? ::openat(rootFd_, rel.c_str(), O_RDONLY | O_CLOEXEC) : -1;
+    // By path where the folder could not be opened, or no longer holds the file (it was replaced).
+    if (fd < 0) fd = ::open((std::filesystem::path(root_) / rel).string().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (logMissing) Log::Error(rel + ": file not found in " + root_);
         return std::nullopt;
@@ -126,7 +193,34 @@ std::optional<std::string> AssetLibrary::ReadFile(const std::string& rel, bool l
     return text;
 }
 
-bool AssetLibrary::Fail(const std::string& line) {
+namespace {
+// Keys, names and ids in an error line come from the document as they are: a control character in them
+// (a line break in a key) is written as an escape, so the report stays one line.
+std::string OneLine(const std::string& line) {
+    std::string out;
+    out.reserve(line.size());
+    for (const char c : line) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7f) {
+            out.push_back(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+bool AssetLibrary::Fail(const std::string& text) {
+    const std::string line = OneLine(text);
     lastError_ = line;
     if (quiet_ == 0) Log::Error(line);
     return false;
@@ -156,7 +250,7 @@ const TemplateDoc* AssetLibrary::TemplateForReference(const std::string& name, s
         return nullptr;
     }
     ++quiet_;
-    const TemplateDoc* doc = Compile(rel, *text);
+    const TemplateDoc* doc = Compile(rel, std::move(*text));
     --quiet_;
     if (!doc) why = "expected a template that loads, found \"" + name + "\" (" + lastError_ + ")";
     return doc;
@@ -177,7 +271,7 @@ const TemplateDoc* AssetLibrary::LoadDocument(const std::string& rel) {
         Fail(rel + ": file not found in the assets");
         return nullptr;
     }
-    return Compile(rel, *text);
+    return Compile(rel, std::move(*text));
 }
 
 const TemplateDoc* AssetLibrary::AddDocument(const std::string& rel, const std::string& text) {
@@ -188,7 +282,7 @@ const TemplateDoc* AssetLibrary::AddDocument(const std::string& rel, const std::
     return Compile(rel, text);
 }
 
-const TemplateDoc* AssetLibrary::Compile(const std::string& rel, const std::string& text) {
+const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string text) {
     loading_[rel] = true;
     struct Unmark {
         AssetLibrary* lib;
@@ -198,7 +292,7 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, const std::stri
 
     auto doc = std::make_unique<TemplateDoc>();
     doc->file = rel;
-    if (std::string problem = doc->data.Parse(text); !problem.empty()) {
+    if (std::string problem = doc->data.Parse(std::move(text)); !problem.empty()) {
         Fail(rel + ": " + problem);
         return nullptr;
     }
@@ -214,82 +308,106 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, const std::stri
     }
 
     CheckContext ctx(*this, *doc);
-    ctx.file = rel;
     auto fail = [&](const std::string& path, const std::string& expected, const DataValue* found) {
         return Fail(rel + ": " + path + ": expected " + expected + ", found " + (found ? Describe(*found) : "nothing"));
+    };
+    // The path of an object that is not in doc->objects yet: the parent's path and the place under it.
+    auto childPath = [&](int parent, size_t index) {
+        return (parent < 0 ? std::string("/objects/") : doc->ObjectPath(parent) + "/children/") + std::to_string(index);
     };
 
     // First pass: flatten the tree (parents first) and collect ids, so references can be checked.
     struct Item {
         const DataValue* node;
         int parent;
-        std::string path;
+        int siblingIndex;
     };
-    std::vector<Item> items;
+    std::vector<const DataValue*> nodes;
     std::vector<Item> stack;
-    for (size_t i = objects->Size(); i-- > 0;) stack.push_back({&(*objects)[i], -1, "/objects/" + std::to_string(i)});
+    for (size_t i = objects->Size(); i-- > 0;) stack.push_back({&(*objects)[i], -1, static_cast<int>(i)});
     while (!stack.empty()) {
-        Item it = stack.back();
+        const Item it = stack.back();
         stack.pop_back();
         const DataValue& n = *it.node;
-        if (!n.IsObject()) return fail(it.path, "object", &n), nullptr;
-        const int index = static_cast<int>(items.size());
-        items.push_back(it);
+        if (!n.IsObject()) return fail(childPath(it.parent, static_cast<size_t>(it.siblingIndex)), "object", &n), nullptr;
+        const int index = static_cast<int>(nodes.size());
+        nodes.push_back(&n);
+        auto& o = doc->objects.emplace_back();
+        o.parent = it.parent;
+        o.siblingIndex = it.siblingIndex;
         if (const DataValue* c = n.Find("children")) {
-            if (!c->IsArray()) return fail(it.path + "/children", "array", c), nullptr;
-            for (size_t i = c->Size(); i-- > 0;)
-                stack.push_back({&(*c)[i], index, it.path + "/children/" + std::to_string(i)});
+            if (!c->IsArray()) return fail(doc->ObjectPath(index) + "/children", "array", c), nullptr;
+            for (size_t i = c->Size(); i-- > 0;) stack.push_back({&(*c)[i], index, static_cast<int>(i)});
         }
     }
-    static constexpr std::string_view kObjectKeys[] = {"name",   "id",        "tag",        "layer",
-                                                       "active", "transform", "components", "children"};
-    doc->objects.resize(items.size());
-    for (size_t i = 0; i < items.size(); ++i) {
-        const DataValue& n = *items[i].node;
-        const std::string& ipath = items[i].path;
+    std::vector<const DataValue*> componentLists(nodes.size(), nullptr);
+    NameTable<int> explicitIds;
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const DataValue& n = *nodes[i];
+        const int oi = static_cast<int>(i);
         auto& o = doc->objects[i];
-        o.parent = items[i].parent;
-        for (const DataValue& member : n)
-            if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), member.Key()) == std::end(kObjectKeys))
-                return Fail(rel + ": " + ipath + "/" + std::string(member.Key()) +
+        // One walk over the members finds every one of them (a key appears once: the reader rejects
+        // repeats); the checks below then go in a fixed order, whatever the order of the members.
+        const DataValue *name = nullptr, *idv = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                        *transform = nullptr, *childList = nullptr;
+        for (const DataValue& member : n) {
+            const std::string_view k = member.Key();
+            // The keys differ in length: one comparison each.
+            const DataValue** slot = nullptr;
+            switch (k.size()) {
+                case 4: slot = SameAs(k, "name") ? &name : nullptr; break;
+                case 2: slot = SameAs(k, "id") ? &idv : nullptr; break;
+                case 3: slot = SameAs(k, "tag") ? &tag : nullptr; break;
+                case 5: slot = SameAs(k, "layer") ? &layer : nullptr; break;
+                case 6: slot = SameAs(k, "active") ? &active : nullptr; break;
+                case 9: slot = SameAs(k, "transform") ? &transform : nullptr; break;
+                case 10: slot = SameAs(k, "components") ? &componentLists[i] : nullptr; break;
+                case 8: slot = SameAs(k, "children") ? &childList : nullptr; break;
+                default: break;
+            }
+            if (slot)
+                *slot = &member;
+            else
+                return Fail(rel + ": " + doc->ObjectPath(oi) + "/" + std::string(k) +
                             ": expected one of name, id, tag, layer, active, transform, components, children, found \"" +
-                            std::string(member.Key()) + "\""),
+                            std::string(k) + "\""),
                        nullptr;
-        const DataValue* name = n.Find("name");
-        if (!name || !name->IsString()) return fail(ipath + "/name", "string", name), nullptr;
-        o.name = std::string(name->String());
-        if (const DataValue* idv = n.Find("id")) {
-            if (!idv->IsString()) return fail(ipath + "/id", "string", idv), nullptr;
-            std::string id(idv->String());
-            if (doc->ids.count(id))
-                return Fail(rel + ": " + ipath + "/id: expected an id used once, found \"" + id + "\" a second time"),
+        }
+        if (!name || !name->IsString()) return fail(doc->ObjectPath(oi) + "/name", "string", name), nullptr;
+        o.name = name->String();
+        if (idv) {
+            if (!idv->IsString()) return fail(doc->ObjectPath(oi) + "/id", "string", idv), nullptr;
+            if (!explicitIds.Emplace(idv->String(), oi).second)
+                return Fail(rel + ": " + doc->ObjectPath(oi) + "/id: expected an id used once, found \"" +
+                            std::string(idv->String()) + "\" a second time"),
                        nullptr;
-            doc->ids.emplace(std::move(id), static_cast<int>(i));
         }
-        if (const DataValue* t = n.Find("tag")) {
-            if (!t->IsString()) return fail(ipath + "/tag", "string", t), nullptr;
-            o.tag = std::string(t->String());
+        if (tag) {
+            if (!tag->IsString()) return fail(doc->ObjectPath(oi) + "/tag", "string", tag), nullptr;
+            o.tag = tag->String();
         }
-        if (const DataValue* l = n.Find("layer")) {
-            const int named = l->IsString() ? LayerByName(std::string(l->String())) : -1;
-            if (l->IsInteger() && l->Int64() >= 0 && l->Int64() < 32) {
-                o.layer = static_cast<int>(l->Int64());
+        if (layer) {
+            const int named = layer->IsString() ? LayerByName(std::string(layer->String())) : -1;
+            if (layer->IsInteger() && layer->Int64() >= 0 && layer->Int64() < 32) {
+                o.layer = static_cast<int>(layer->Int64());
             } else if (named >= 0) {
                 o.layer = named;
             } else {
-                return fail(ipath + "/layer", "layer number 0 to 31 or a layer name", l), nullptr;
+                return fail(doc->ObjectPath(oi) + "/layer", "layer number 0 to 31 or a layer name", layer), nullptr;
             }
         }
-        if (const DataValue* a = n.Find("active")) {
-            if (!a->IsBool()) return fail(ipath + "/active", "boolean", a), nullptr;
-            o.active = a->Bool();
+        if (active) {
+            if (!active->IsBool()) return fail(doc->ObjectPath(oi) + "/active", "boolean", active), nullptr;
+            o.active = active->Bool();
         }
-        if (const DataValue* t = n.Find("transform")) {
-            if (!t->IsObject()) return fail(ipath + "/transform", "object", t), nullptr;
-            ctx.path = {ipath.substr(1), "transform"};
-            for (const DataValue& v : *t) {
+        if (transform) {
+            if (!transform->IsObject()) return fail(doc->ObjectPath(oi) + "/transform", "object", transform), nullptr;
+            ctx.place = {oi, -1};
+            ctx.path.clear();
+            LoadContext::PathScope scope(ctx, "transform");
+            for (const DataValue& v : *transform) {
                 const std::string_view k = v.Key();
-                LoadContext::PathScope s(ctx, std::string(k));
+                LoadContext::PathScope s(ctx, k);
                 bool ok;
                 if (k == "position") {
                     ok = FieldCodec<glm::vec3>::Read(v, o.position, ctx);
@@ -310,65 +428,84 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, const std::stri
         }
     }
     // Names serve as ids where no explicit id claims them; a name used twice cannot be referenced.
-    std::unordered_map<std::string, int> byName;
+    doc->ids.Reserve(explicitIds.size() + doc->objects.size());
+    explicitIds.ForEach([&](std::string_view id, int index) { doc->ids.Emplace(id, index); });
     for (size_t i = 0; i < doc->objects.size(); ++i) {
-        const std::string& name = doc->objects[i].name;
-        if (doc->ids.count(name)) continue;
-        auto [it, fresh] = byName.emplace(name, static_cast<int>(i));
-        if (!fresh) it->second = -1;
-    }
-    for (auto& [name, idx] : byName) {
-        doc->ids[name] = idx;
-        if (idx < 0) doc->ambiguous.push_back(name);
+        const std::string_view name = doc->objects[i].name;
+        auto [index, fresh] = doc->ids.Emplace(name, static_cast<int>(i));
+        if (!fresh && !explicitIds.Find(name)) *index = -1;
     }
 
     // Second pass: components, their fields and values, checked on a scratch instance of each type. The
     // scratch instances live until the references they hold have been checked.
-    std::vector<std::unique_ptr<Component>> scratches;
-    for (size_t i = 0; i < items.size(); ++i) {
-        const DataValue* comps = items[i].node->Find("components");
+    // The stores are sized for every component and field the document can hold, so that they never move
+    // and the ranges taken from them stay valid.
+    size_t componentCount = 0, fieldCount = 0;
+    for (const DataValue* comps : componentLists) {
         if (!comps) continue;
-        const std::string cpath = items[i].path + "/components";
-        if (!comps->IsArray()) return fail(cpath, "array", comps), nullptr;
+        componentCount += comps->Size();
+        for (const DataValue& cj : *comps) fieldCount += cj.Size();
+    }
+    doc->componentStore.reserve(componentCount);
+    doc->fieldStore.reserve(fieldCount);
+    std::vector<std::unique_ptr<Component>> scratches;
+    scratches.reserve(componentCount);
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const DataValue* comps = componentLists[i];
+        if (!comps) continue;
+        const int oi = static_cast<int>(i);
+        if (!comps->IsArray()) return fail(doc->ObjectPath(oi) + "/components", "array", comps), nullptr;
+        const size_t firstComponent = doc->componentStore.size();
         for (size_t ci = 0; ci < comps->Size(); ++ci) {
             const DataValue& cj = (*comps)[ci];
-            const std::string path = cpath + "/" + std::to_string(ci);
-            if (!cj.IsObject()) return fail(path, "object", &cj), nullptr;
+            auto path = [&] { return doc->ObjectPath(oi) + "/components/" + std::to_string(ci); };
+            if (!cj.IsObject()) return fail(path(), "object", &cj), nullptr;
             const DataValue* type = cj.Find("type");
-            if (!type || !type->IsString()) return fail(path + "/type", "component type name", type), nullptr;
+            if (!type || !type->IsString()) return fail(path() + "/type", "component type name", type), nullptr;
             const TypeInfo* info = TypeRegistry::Get().Find(type->String());
-            if (!info) return fail(path + "/type", "a registered component type", type), nullptr;
-            TemplateDoc::ProtoComponent pc{info, {}};
+            if (!info) return fail(path() + "/type", "a registered component type", type), nullptr;
+            const size_t firstField = doc->fieldStore.size();
             scratches.push_back(info->create());
             Component* scratch = scratches.back().get();
+            ctx.path.clear();
             for (const DataValue& v : cj) {
                 const std::string_view key = v.Key();
-                if (key == "type") continue;
-                const std::string k(key);
-                const FieldInfo* f = info->FindField(k);
-                if (!f) return Fail(rel + ": " + path + "/" + k + ": expected a field of " + info->name + ", found \"" + k +
-                                    "\""),
+                if (key.size() == 4 && SameAs(key, "type")) continue;
+                const FieldInfo* f = info->FindField(key);
+                if (!f) {
+                    const std::string k(key);
+                    return Fail(rel + ": " + path() + "/" + k + ": expected a field of " + info->name + ", found \"" +
+                                k + "\""),
                            nullptr;
-                ctx.path = {path.substr(1), k};
+                }
+                ctx.place = {oi, static_cast<int>(ci), &v};
                 if (!f->read(scratch, v, ctx)) return Fail(ctx.error()), nullptr;
-                pc.fields.push_back({f, &v, path.substr(1) + "/" + k});
+                doc->fieldStore.push_back({f, &v});
             }
-            doc->objects[i].components.push_back(std::move(pc));
+            doc->componentStore.push_back(
+                {info, std::span<const TemplateDoc::FieldValue>(doc->fieldStore).subspan(firstField)});
         }
+        doc->objects[i].components =
+            std::span<const TemplateDoc::ProtoComponent>(doc->componentStore).subspan(firstComponent);
     }
-    // Third pass: every reference against a stand-in of its target (an unattached object with fresh
-    // components of the document's types), so "@id" that must name a component finds one.
+    // Third pass: every reference against a stand-in of its target (an unattached object that takes the
+    // scratch instances of its components: a fix-up looks only at their types), so "@id" that must name a
+    // component finds one.
     std::vector<std::unique_ptr<GameObject>> standIns(doc->objects.size());
-    for (auto& p : ctx.pending) {
-        auto& standIn = standIns[p.target];
+    const bool fixed = ctx.RunFixups([&](int target) {
+        auto& standIn = standIns[static_cast<size_t>(target)];
         if (!standIn) {
-            const auto& proto = doc->objects[p.target];
-            standIn = std::make_unique<GameObject>(nullptr, proto.name);
-            for (const auto& pc : proto.components) standIn->AddComponent(pc.type->create(), pc.type);
+            const auto& proto = doc->objects[static_cast<size_t>(target)];
+            standIn = std::make_unique<GameObject>(nullptr, std::string(proto.name));
+            standIn->ReserveComponents(proto.components.size());
+            for (const auto& pc : proto.components) {
+                const size_t k = static_cast<size_t>(&pc - doc->componentStore.data());  // scratches run in step
+                standIn->AddComponent(std::move(scratches[k]), pc.type);
+            }
         }
-        ctx.path = p.path;
-        if (!p.fixup(standIn.get(), ctx)) return Fail(ctx.error()), nullptr;
-    }
+        return standIn.get();
+    });
+    if (!fixed) return Fail(ctx.error()), nullptr;
     ctx.pending.clear();
     if (rel.rfind("templates/", 0) == 0) {
         size_t roots = 0;
@@ -383,39 +520,76 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, const std::stri
     return out;
 }
 
+const AssetLibrary::CopyPlan* AssetLibrary::PlanFor(const TemplateDoc& doc) {
+    if (&doc == lastPlanDoc_ && lastPlan_->ready) return lastPlan_;  // a volley spawns one template
+    CopyPlan& plan = plans_[&doc];
+    lastPlanDoc_ = &doc;
+    lastPlan_ = &plan;  // the map's values stay where they are
+    if (plan.ready) return &plan;
+    if (++plan.builds < 2) return nullptr;
+    // Each component's fields are decoded once more, into a fresh instance of its type (so that what a
+    // field leaves unset keeps the type's own default), and their values kept. A field that refers to
+    // objects of the document stays decoded per copy: its fix-up must point into that copy.
+    for (size_t oi = 0; oi < doc.objects.size(); ++oi) {
+        const auto& o = doc.objects[oi];
+        for (size_t ci = 0; ci < o.components.size(); ++ci) {
+            const auto& pc = o.components[ci];
+            CopyPlan::Planned planned{pc.type->create(), std::vector<const FieldInfo*>(pc.fields.size())};
+            Component* sample = planned.sample.get();
+            for (size_t fi = 0; fi < pc.fields.size(); ++fi) {
+                const auto& fv = pc.fields[fi];
+                if (!fv.field->copy) continue;
+                PlanContext ctx(*this, doc);
+                ctx.place = {static_cast<int>(oi), static_cast<int>(ci)};
+                LoadContext::PathScope scope(ctx, fv.value->Key());
+                if (!fv.field->read(sample, *fv.value, ctx) || ctx.failed() || ctx.referenced) continue;
+                planned.copied[fi] = fv.field;
+            }
+            plan.components.push_back(std::move(planned));
+        }
+    }
+    plan.ready = true;
+    return &plan;
+}
+
 bool AssetLibrary::Build(const TemplateDoc& doc, Scene& scene, std::vector<GameObject*>& out) {
     out.clear();
     out.reserve(doc.objects.size());
+    const CopyPlan* plan = PlanFor(doc);
+    size_t planIndex = 0;
     BuildContext ctx(*this, doc);
-    ctx.file = doc.file;
-    for (const auto& o : doc.objects) {
-        GameObject* go = scene.CreateUnbuilt(o.name);
+    for (size_t oi = 0; oi < doc.objects.size() && !ctx.failed(); ++oi) {
+        const auto& o = doc.objects[oi];
+        GameObject* go = scene.CreateUnbuilt(std::string(o.name));
         go->tag = o.tag;
         go->layer = o.layer;
         if (!o.active) go->SetActive(false);
         Transform& t = go->transform();
-        if (o.parent >= 0) t.SetParent(&out[o.parent]->transform(), false);
+        if (o.parent >= 0) t.SetParent(&out[static_cast<size_t>(o.parent)]->transform(), false);
         t.SetLocalPosition(o.position);
         t.SetLocalRotation(o.rotation);
         t.SetLocalScale(o.scale);
         out.push_back(go);
-        for (const auto& pc : o.components) {
+        go->ReserveComponents(o.components.size());
+        for (size_t ci = 0; ci < o.components.size(); ++ci) {
+            const auto& pc = o.components[ci];
             Component* c = go->AddComponent(pc.type->create(), pc.type);
-            for (const auto& fv : pc.fields) {
-                ctx.pathPrefix = &fv.path;
-                ctx.path.clear();
+            const CopyPlan::Planned* planned = plan ? &plan->components[planIndex++] : nullptr;
+            ctx.path.clear();
+            for (size_t fi = 0; fi < pc.fields.size(); ++fi) {
+                if (planned && planned->copied[fi]) {
+                    const FieldInfo& field = *planned->copied[fi];
+                    field.copy(field, planned->sample.get(), c);
+                    continue;
+                }
+                const auto& fv = pc.fields[fi];
+                ctx.place = {static_cast<int>(oi), static_cast<int>(ci), fv.value};
                 if (!fv.field->read(c, *fv.value, ctx)) break;
             }
             if (ctx.failed()) break;
         }
-        if (ctx.failed()) break;
     }
-    if (!ctx.failed())
-        for (auto& p : ctx.pending) {
-            ctx.pathPrefix = p.pathPrefix;
-            ctx.path = p.path;
-            if (!p.fixup(out[p.target], ctx)) break;
-        }
+    if (!ctx.failed()) ctx.RunFixups([&](int target) { return out[static_cast<size_t>(target)]; });
     if (ctx.failed()) {
         Fail(ctx.error());
         scene.DiscardUnbuilt(out);
@@ -427,13 +601,22 @@ bool AssetLibrary::Build(const TemplateDoc& doc, Scene& scene, std::vector<GameO
 
 GameObject* AssetLibrary::Instantiate(const TemplateDoc& doc, Scene& scene, const glm::vec3& position,
                                       const glm::quat& rotation, Transform* parent) {
+    // The list of built objects comes from a pool: spawning is frequent, and Activate may spawn in turn.
     std::vector<GameObject*> built;
-    if (!Build(doc, scene, built) || built.empty()) return nullptr;
-    GameObject* root = built.front();
-    if (parent) root->transform().SetParent(parent, false);
-    root->transform().SetPositionAndRotation(position, rotation);
-    // The root's activeInHierarchy follows its new parent.
-    scene.Activate(built);
+    if (!spareLists_.empty()) {
+        built = std::move(spareLists_.back());
+        spareLists_.pop_back();
+    }
+    GameObject* root = nullptr;
+    if (Build(doc, scene, built) && !built.empty()) {
+        root = built.front();
+        if (parent) root->transform().SetParent(parent, false);
+        root->transform().SetPositionAndRotation(position, rotation);
+        // The root's activeInHierarchy follows its new parent.
+        scene.Activate(built);
+    }
+    built.clear();
+    spareLists_.push_back(std::move(built));
     return root;
 }
 

@@ -19,6 +19,8 @@
 
 namespace platform {
 
+class Component;
+struct FieldInfo;
 class Scene;
 class GameObject;
 class Transform;
@@ -26,6 +28,9 @@ class Transform;
 class AssetLibrary {
 public:
     explicit AssetLibrary(std::string rootDir);
+    ~AssetLibrary();
+    AssetLibrary(const AssetLibrary&) = delete;
+    AssetLibrary& operator=(const AssetLibrary&) = delete;
 
     const std::string& root() const { return root_; }
     // Reads a file below the asset folder; nullopt (and an error line) when it is missing or unreadable.
@@ -62,10 +67,35 @@ public:
     bool BuildScene(const TemplateDoc& doc, Scene& scene);
 
 private:
-    const TemplateDoc* Compile(const std::string& relativePath, const std::string& text);
-    bool Fail(const std::string& line);
+    // Takes the text: the document keeps it (its strings point into it).
+    const TemplateDoc* Compile(const std::string& relativePath, std::string text);
+    bool Fail(const std::string& text);
+
+    // How to fill the components of another copy of a document: per component (in document order), per
+    // field, a setter with the decoded value, or null where the field is decoded each time (it refers to
+    // objects of the copy, or its type cannot be copied). Made on the second build of a document, so a
+    // scene built once pays nothing for it.
+    struct CopyPlan {
+        int builds = 0;
+        bool ready = false;
+        // Per component of the document: the sample its fields were decoded into, and the fields that
+        // are copied from it (null where the field is decoded per copy).
+        struct Planned {
+            std::unique_ptr<Component> sample;
+            std::vector<const FieldInfo*> copied;
+        };
+        std::vector<Planned> components;
+    };
+    const CopyPlan* PlanFor(const TemplateDoc& doc);
+    std::unordered_map<const TemplateDoc*, CopyPlan> plans_;  // documents are never freed (see retired_)
+    const TemplateDoc* lastPlanDoc_ = nullptr;
+    CopyPlan* lastPlan_ = nullptr;
+    std::vector<std::vector<GameObject*>> spareLists_;  // for Instantiate
 
     std::string root_;
+    // The asset folder, opened once, so that each file is looked up below it rather than from the file
+    // system's root: -1 before the first read, -2 when it could not be opened (then files open by path).
+    mutable int rootFd_ = -1;
     std::unordered_map<std::string, std::unique_ptr<TemplateDoc>> docs_;
     std::vector<std::unique_ptr<TemplateDoc>> retired_;  // replaced by AddDocument
     std::unordered_map<std::string, bool> loading_;  // cycle guard while a document names templates

@@ -1,6 +1,7 @@
 #include "platform/data/DataValue.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -186,7 +187,9 @@ public:
     bool ParseDocument(DataValue& out) {
         if (end_ - p_ >= 3 && std::memcmp(p_, "\xEF\xBB\xBF", 3) == 0) p_ += 3;
         SkipSpace();
-        if (!ParseValue(out, 0)) return false;
+        stack_.emplace_back();
+        if (!ParseValue(0, 0)) return false;
+        out = stack_[0];
         SkipSpace();
         return p_ == end_ || Syntax();
     }
@@ -210,11 +213,17 @@ public:
 
 private:
     static constexpr int kMaxDepth = 256;
+    // Digits are gathered into one integer while it stays below this (any further digit still fits).
+    static constexpr uint64_t kMantissaLimit = 100000000000000000ULL;  // 10^17
 
     // A syntax error: remembers where the first one was found.
     bool Syntax() {
         if (!failedAt_) failedAt_ = std::min(p_, end_);
         return false;
+    }
+    bool SyntaxAt(const char* at) {
+        p_ = at;
+        return Syntax();
     }
 
     void SkipSpace() {
@@ -227,11 +236,19 @@ private:
         return true;
     }
 
-    bool ParseValue(DataValue& out, int depth) {
+    // Values are parsed in place, into their slot on the stack: a value built elsewhere and copied in
+    // would be read back whole right after being written field by field, which stalls the processor.
+    bool ParseValue(size_t slot, int depth) {
         if (p_ == end_) return Syntax();
         switch (*p_) {
-            case '{': return ParseObject(out, depth + 1);
-            case '[': return ParseArray(out, depth + 1);
+            case '{': return ParseObject(slot, depth + 1);
+            case '[': return ParseArray(slot, depth + 1);
+            default: return ParseScalar(stack_[slot]);
+        }
+    }
+
+    bool ParseScalar(DataValue& out) {
+        switch (*p_) {
             case '"': {
                 out.kind_ = DataValue::Kind::String;
                 std::string_view s;
@@ -253,15 +270,17 @@ private:
         }
     }
 
-    bool TooDeep(int depth) {
-        if (depth <= kMaxDepth) return false;
+    bool TooDeep(int depth) { return depth > kMaxDepth && NestedTooDeep(); }
+    [[gnu::noinline]] bool NestedTooDeep() {
         problem = "expected at most " + std::to_string(kMaxDepth) + " nested arrays and objects, found more";
         return true;
     }
 
-    // Moves the children collected since `start` into the document.
-    void Close(DataValue& out, DataValue::Kind kind, size_t start) {
+    // Moves the children collected after `slot` into the document.
+    void Close(size_t slot, DataValue::Kind kind) {
+        const size_t start = slot + 1;
         const size_t n = stack_.size() - start;
+        DataValue& out = stack_[slot];
         out.kind_ = kind;
         out.count_ = static_cast<uint32_t>(n);
         DataValue* items = n ? doc_.Allocate(n) : nullptr;
@@ -289,22 +308,20 @@ private:
         return true;
     }
 
-    bool ParseArray(DataValue& out, int depth) {
-        const size_t start = stack_.size();
+    bool ParseArray(size_t slot, int depth) {
         bool done;
         if (!Open(']', depth, done)) return false;
         for (size_t index = 0; !done; ++index) {
-            DataValue v;
-            if (!ParseValue(v, depth)) return Unwind("/" + std::to_string(index));
-            stack_.push_back(v);
+            stack_.emplace_back();
+            if (!ParseValue(stack_.size() - 1, depth)) return UnwindIndex(index);
             if (!Next(']', done)) return false;
         }
-        Close(out, DataValue::Kind::Array, start);
+        Close(slot, DataValue::Kind::Array);
         return true;
     }
 
-    bool ParseObject(DataValue& out, int depth) {
-        const size_t start = stack_.size();
+    bool ParseObject(size_t slot, int depth) {
+        const size_t start = slot + 1;
         bool done;
         if (!Open('}', depth, done)) return false;
         while (!done) {
@@ -315,24 +332,36 @@ private:
             if (p_ == end_ || *p_ != ':') return Syntax();
             ++p_;
             SkipSpace();
-            DataValue v;
-            if (!ParseValue(v, depth)) return Unwind("/" + std::string(key));
-            for (size_t i = start; i < stack_.size(); ++i)
-                if (stack_[i].Key() == key) {
-                    path = "/" + std::string(key);
-                    problem = "expected a key used once, found \"" + std::string(key) + "\" a second time";
-                    return false;
-                }
+            stack_.emplace_back();
+            const size_t member = stack_.size() - 1;
+            if (!ParseValue(member, depth)) return UnwindKey(key);
+            for (size_t i = start; i < member; ++i)
+                if (SameKey(stack_[i], key)) return KeyTwice(key);
+            DataValue& v = stack_[member];
             v.key_ = key.data();
             v.keyLength_ = static_cast<uint32_t>(key.size());
-            stack_.push_back(v);
             if (!Next('}', done)) return false;
         }
-        Close(out, DataValue::Kind::Object, start);
+        Close(slot, DataValue::Kind::Object);
         return true;
     }
 
+    // Keys of one object mostly differ in length or first letter: checked before the bytes are compared.
+    static bool SameKey(const DataValue& member, std::string_view key) {
+        return member.keyLength_ == key.size() &&
+               (key.empty() || (member.key_[0] == key[0] && std::memcmp(member.key_, key.data(), key.size()) == 0));
+    }
+
     // A failure below a container: the container's segment goes in front of the path.
+    // The error paths, apart from the loops that call them.
+    [[gnu::noinline]] bool UnwindIndex(size_t index) { return Unwind("/" + std::to_string(index)); }
+    [[gnu::noinline]] bool UnwindKey(std::string_view key) { return Unwind("/" + std::string(key)); }
+    [[gnu::noinline]] bool KeyTwice(std::string_view key) {
+        path = "/" + std::string(key);
+        problem = "expected a key used once, found \"" + std::string(key) + "\" a second time";
+        return false;
+    }
+
     bool Unwind(const std::string& segment) {
         if (!problem.empty()) path = segment + path;
         return false;
@@ -375,35 +404,80 @@ private:
         }
     }
 
+    // A mask with the high bit set in each of the eight bytes at p that is a quote, a backslash, a control
+    // character or part of a multi-byte character. Bits above the lowest one may be set for plain bytes (a
+    // borrow runs on), so only the lowest is exact: it marks the first byte that is not plain.
+    static uint64_t SpecialBytes(const char* p) {
+        constexpr uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        if constexpr (std::endian::native != std::endian::little) w = ByteSwap(w);  // first byte lowest
+        const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+        const uint64_t zeroInQuote = (quote - kOnes) & ~quote;
+        const uint64_t zeroInBackslash = (backslash - kOnes) & ~backslash;
+        const uint64_t control = (w - kOnes * 0x20) & ~w;
+        return (zeroInQuote | zeroInBackslash | control | w) & kHighs;
+    }
+    static uint64_t ByteSwap(uint64_t w) {
+        uint64_t r = 0;
+        for (int i = 0; i < 8; ++i) r = (r << 8) | ((w >> (8 * i)) & 0xff);
+        return r;
+    }
+
     // A string at p (on its opening quote). Without escapes the result points into the text; with them
     // the decoded bytes go into the document.
     bool ParseString(std::string_view& out) {
-        const char* start = ++p_;
+        // The scan works on a local pointer (kept in a register), stored back before any return.
+        const char* const start = p_ + 1;
+        const char* p = start;
         bool escaped = false;
-        while (p_ < end_) {
-            const auto c = static_cast<unsigned char>(*p_);
+        for (;;) {
+            if (end_ - p >= 8) {
+                // Eight bytes at a time up to the first one that needs a look of its own.
+                const uint64_t special = SpecialBytes(p);
+                if (special == 0) {
+                    p += 8;
+                    continue;
+                }
+                p += std::countr_zero(special) / 8;
+            } else if (p >= end_) {
+                break;
+            }
+            const auto c = static_cast<unsigned char>(*p);
             if (c == '"') break;
-            if (c < 0x20) return Syntax();
+            if (c < 0x20) {
+                p_ = p;
+                return Syntax();
+            }
             if (c == '\\') {
                 escaped = true;
-                p_ += 2;
+                p += 2;
                 continue;
             }
             if (c < 0x80) {
-                ++p_;
+                ++p;
                 continue;
             }
-            const size_t n = Utf8SequenceLength(std::string_view(p_, static_cast<size_t>(end_ - p_)), 0);
-            if (n == 0) return Syntax();
-            p_ += n;
+            const size_t n = Utf8SequenceLength(std::string_view(p, static_cast<size_t>(end_ - p)), 0);
+            if (n == 0) {
+                p_ = p;
+                return Syntax();
+            }
+            p += n;
         }
+        p_ = p;
         if (p_ >= end_) return Syntax();
         const char* stop = p_++;
         if (!escaped) {
             out = std::string_view(start, static_cast<size_t>(stop - start));
             return true;
         }
-        // Second pass over the escapes, now that the end is known.
+        return DecodeEscapes(start, stop, out);
+    }
+
+    // Second pass over a string with escapes, now that its end is known; p is just past its closing quote.
+    // Apart, so that the scan above stays small (it runs for every key and string of a document).
+    [[gnu::noinline]] bool DecodeEscapes(const char* start, const char* stop, std::string_view& out) {
         decoded_.clear();
         const char* resume = p_;
         p_ = start;
@@ -449,38 +523,60 @@ private:
     }
 
     bool ParseNumber(DataValue& out) {
-        const char* start = p_;
-        const bool negative = p_ < end_ && *p_ == '-';
-        if (negative) ++p_;
-        if (p_ == end_ || *p_ < '0' || *p_ > '9') return Syntax();
+        // The scan works on a local pointer (kept in a register), stored back before any return.
+        const char* p = p_;
+        const char* start = p;
+        const bool negative = p < end_ && *p == '-';
+        if (negative) ++p;
+        if (p == end_ || *p < '0' || *p > '9') return SyntaxAt(p);
         uint64_t magnitude = 0;
         bool overflow = false;
-        const char* digits = p_;
-        if (*p_ == '0') {
-            ++p_;
+        const char* digits = p;
+        if (*p == '0') {
+            ++p;
         } else {
-            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
-                const uint64_t d = static_cast<uint64_t>(*p_ - '0');
+            while (p < end_ && *p >= '0' && *p <= '9') {
+                const uint64_t d = static_cast<uint64_t>(*p - '0');
                 if (magnitude > (std::numeric_limits<uint64_t>::max() - d) / 10) overflow = true;
                 magnitude = magnitude * 10 + d;
-                ++p_;
+                ++p;
             }
         }
-        const char* intEnd = p_;
+        const char* intEnd = p;
         bool isFloat = false;
-        if (p_ < end_ && *p_ == '.') {
+        // The decimal digits as one integer and the power of ten that scales it, for the quick conversion
+        // below; `exact` stays set while the digits fit.
+        uint64_t mantissa = magnitude;
+        bool exact = !overflow && magnitude < kMantissaLimit;
+        int scale = 0;
+        if (p < end_ && *p == '.') {
             isFloat = true;
-            ++p_;
-            if (p_ == end_ || *p_ < '0' || *p_ > '9') return Syntax();
-            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            ++p;
+            if (p == end_ || *p < '0' || *p > '9') return SyntaxAt(p);
+            while (p < end_ && *p >= '0' && *p <= '9') {
+                if (mantissa < kMantissaLimit) {
+                    mantissa = mantissa * 10 + static_cast<uint64_t>(*p - '0');
+                    --scale;
+                } else {
+                    exact = false;
+                }
+                ++p;
+            }
         }
-        if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
+        if (p < end_ && (*p == 'e' || *p == 'E')) {
             isFloat = true;
-            ++p_;
-            if (p_ < end_ && (*p_ == '+' || *p_ == '-')) ++p_;
-            if (p_ == end_ || *p_ < '0' || *p_ > '9') return Syntax();
-            while (p_ < end_ && *p_ >= '0' && *p_ <= '9') ++p_;
+            ++p;
+            const bool negativeExponent = p < end_ && *p == '-';
+            if (p < end_ && (*p == '+' || *p == '-')) ++p;
+            if (p == end_ || *p < '0' || *p > '9') return SyntaxAt(p);
+            int written = 0;
+            while (p < end_ && *p >= '0' && *p <= '9') {
+                if (written < 1000) written = written * 10 + (*p - '0');
+                ++p;
+            }
+            scale += negativeExponent ? -written : written;
         }
+        p_ = p;
         if (!isFloat && !overflow) {
             if (!negative) {
                 out.kind_ = DataValue::Kind::Unsigned;
@@ -494,6 +590,25 @@ private:
             }
         }
         out.kind_ = DataValue::Kind::Float;
+        // Most numbers of a document have a few digits. When the digits make an integer below 2^53 and the
+        // power of ten is at most 22, both are exact doubles and one multiplication or division rounds
+        // correctly: the same value as the full conversion, much sooner.
+        if (exact && mantissa <= (uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+            static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            double d = static_cast<double>(mantissa);
+            d = scale < 0 ? d / kPowers[-scale] : d * kPowers[scale];
+            out.d_ = negative ? -d : d;
+            return true;
+        }
+        return ConvertNumber(out, start, digits, intEnd, negative);
+    }
+
+    // The full conversion of a number the quick one cannot take, from start to p: too many digits, a large
+    // power of ten, or beyond the range of a double. Apart, so that the common path stays small.
+    [[gnu::noinline]] bool ConvertNumber(DataValue& out, const char* start, const char* digits, const char* intEnd,
+                                         bool negative) {
         double d = 0.0;
         const auto r = platform::FromChars(start, p_, d);
         if (r.ec == std::errc::result_out_of_range) {

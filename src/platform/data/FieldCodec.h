@@ -3,9 +3,11 @@
 // ([x, y(, z(, w))]), colours, rotations (Euler degrees [x, y, z]), enums (by name), references to objects
 // and components in the same document ("@id"), template references (by name), event lists (buttons),
 // plain records with their own Describe, and std::vector of any of these.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -70,15 +72,26 @@ public:
     const std::string& error() const { return error_; }
 
     std::string file;
-    // JSON path of the value being read: an optional prefix (a precompiled path, so building a document
-    // copies no strings per field) followed by segments.
-    const std::string* pathPrefix = nullptr;
-    std::vector<std::string> path;
+    // JSON path of the value being read: a prefix that the context knows how to write (the object and the
+    // component being read) followed by segments, keys or array indices. Nothing of it is turned into text
+    // unless an error line needs it: a document load reads thousands of values and fails at most once.
+    struct PathSegment {
+        static constexpr size_t kKey = SIZE_MAX;
+        std::string_view key;  // points into the document or at a literal, which outlive the load
+        size_t index = kKey;   // an array index, or kKey for a key
+    };
+    std::vector<PathSegment> path;
     std::string PathText() const;
 
     struct PathScope {
-        PathScope(LoadContext& c, std::string seg) : ctx(c) { ctx.path.push_back(std::move(seg)); }
+        PathScope(LoadContext& c, std::string_view key) : ctx(c) { ctx.path.push_back({key}); }
+        PathScope(LoadContext& c, const char* key) : PathScope(c, std::string_view(key)) {}
+        PathScope(LoadContext& c, size_t index) : ctx(c) { ctx.path.push_back({{}, index}); }
+        // A segment keeps no text of its own, so a temporary string would leave it dangling.
+        PathScope(LoadContext& c, std::string&& key) = delete;
         ~PathScope() { ctx.path.pop_back(); }
+        PathScope(const PathScope&) = delete;
+        PathScope& operator=(const PathScope&) = delete;
         LoadContext& ctx;
     };
 
@@ -91,6 +104,9 @@ public:
     virtual int LayerByName(const std::string& name) const = 0;
 
 protected:
+    // Writes the part of the path in front of the segments ("/objects/2/components/0"); none by default.
+    virtual void AppendPathPrefix(std::string& out) const { (void)out; }
+
     bool failed_ = false;
     std::string error_;
 };
@@ -167,7 +183,7 @@ inline bool ReadFloats(const DataValue& v, float* out, LoadContext& ctx, int min
                         v);
     for (size_t i = 0; i < v.Size(); ++i) {
         if (!ReadFloat(v[i], out[i])) {
-            LoadContext::PathScope scope(ctx, std::to_string(i));
+            LoadContext::PathScope scope(ctx, i);
             return ctx.Fail("number", v[i]);
         }
     }
@@ -291,7 +307,7 @@ struct FieldCodec<std::vector<T>> {
         out.clear();
         out.resize(v.Size());  // sized up front: reference fix-ups point into the elements
         for (size_t i = 0; i < v.Size(); ++i) {
-            LoadContext::PathScope scope(ctx, std::to_string(i));
+            LoadContext::PathScope scope(ctx, i);
             if (!FieldCodec<T>::Read(v[i], out[i], ctx)) return false;
         }
         return true;

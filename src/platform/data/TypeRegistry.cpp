@@ -11,19 +11,19 @@
 namespace platform {
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
-    auto it = fieldIndex.find(std::string(n));
-    return it == fieldIndex.end() ? nullptr : &fields[it->second];
+    const size_t* index = fieldIndex.Find(n);
+    return index ? &fields[*index] : nullptr;
 }
 
 bool TypeInfo::Call(Component* c, std::string_view method) const {
-    auto it = methods.find(std::string(method));
+    auto it = methods.find(method);
     if (it == methods.end()) return false;
     it->second(c);
     return true;
 }
 
 bool TypeInfo::Send(Component* c, std::string_view method, const std::string& arg) const {
-    auto it = messages.find(std::string(method));
+    auto it = messages.find(method);
     if (it == messages.end()) return false;
     it->second(c, arg);
     return true;
@@ -37,17 +37,18 @@ TypeRegistry& TypeRegistry::Get() {
 TypeInfo& TypeRegistry::Insert(TypeInfo info) {
     // Registering twice (each test fixture registers the game's types) keeps the first entry.
     if (auto it = byName_.find(info.name); it != byName_.end()) return *it->second;
-    for (size_t i = 0; i < info.fields.size(); ++i) info.fieldIndex[info.fields[i].name] = i;
     auto owned = std::make_unique<TypeInfo>(std::move(info));
     TypeInfo* raw = owned.get();
     byType_[raw->type] = raw;
+    for (size_t i = 0; i < raw->fields.size(); ++i) *raw->fieldIndex.Emplace(raw->fields[i].name, i).first = i;
+    lookup_.Emplace(raw->name, raw);
     byName_[raw->name] = std::move(owned);
     return *raw;
 }
 
 const TypeInfo* TypeRegistry::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
-    return it == byName_.end() ? nullptr : it->second.get();
+    const TypeInfo* const* info = lookup_.Find(name);
+    return info ? *info : nullptr;
 }
 
 const TypeInfo* TypeRegistry::Find(std::type_index t) const {
@@ -64,8 +65,14 @@ std::string TypeRegistry::NameOf(std::type_index t) const {
 
 std::string LoadContext::PathText() const {
     std::string p;
-    if (pathPrefix) p += "/" + *pathPrefix;
-    for (const auto& s : path) p += "/" + s;
+    AppendPathPrefix(p);
+    for (const PathSegment& s : path) {
+        p += '/';
+        if (s.index == PathSegment::kKey)
+            p += s.key;
+        else
+            p += std::to_string(s.index);
+    }
     return p.empty() ? "/" : p;
 }
 
@@ -100,10 +107,16 @@ bool LoadContext::FailMessage(std::string_view message) {
 }
 
 Component* FindComponentForRef(GameObject* go, const std::type_info& type, bool (*matches)(Component*)) {
-    const TypeInfo* wanted = TypeRegistry::Get().Find(std::type_index(type));
+    // The registry is asked only when a component fails the cheaper tests (the first one usually passes).
+    const TypeInfo* wanted = nullptr;
+    bool looked = false;
     for (const auto& c : go->components()) {
         if (matches && matches(c.get())) return c.get();
         if (std::type_index(typeid(*c)) == std::type_index(type)) return c.get();
+        if (!looked) {
+            wanted = TypeRegistry::Get().Find(std::type_index(type));
+            looked = true;
+        }
         if (wanted && wanted->isInstance(c.get())) return c.get();
     }
     return nullptr;
@@ -172,7 +185,7 @@ bool FieldCodec<EventList>::Read(const DataValue& v, EventList& out, LoadContext
     if (!v.IsArray()) return ctx.Fail(std::string("array of ") + kEventCallShape, v);
     out.calls.assign(v.Size(), {});
     for (size_t i = 0; i < v.Size(); ++i) {
-        LoadContext::PathScope scope(ctx, std::to_string(i));
+        LoadContext::PathScope scope(ctx, i);
         EventCallParts call;
         if (!ReadEventCallParts(v[i], call, ctx)) return false;
         if (!call.type->methods.count(call.method))
@@ -230,7 +243,7 @@ bool ReadFields(const std::vector<FieldInfo>& fields, void* object, const DataVa
         const FieldInfo* f = nullptr;
         for (const auto& fi : fields)
             if (fi.name == k) f = &fi;
-        LoadContext::PathScope scope(ctx, std::string(k));
+        LoadContext::PathScope scope(ctx, k);
         if (!f)
             return ctx.FailMessage("expected a field of the " + std::string(typeName) + ", found \"" + std::string(k) +
                                    "\"");

@@ -12,9 +12,12 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <cstddef>
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/data/NameTable.h"
 #include "platform/scene/Component.h"
 
 namespace platform {
@@ -26,6 +29,12 @@ struct FieldInfo {
     std::string name;
     // Reads the JSON value into the field of `object`; reports problems through the context.
     std::function<bool(void* object, const DataValue& value, LoadContext& ctx)> read;
+    // Copies the field from one object of the type to another: spawning a template copies the values
+    // decoded once into a sample instead of decoding the document again. A plain function of the member's
+    // type, with the member pointer kept in `member` (one small function per field, no closures: the web
+    // build is downloaded). Null for a field whose type cannot be copied.
+    void (*copy)(const FieldInfo& field, const void* from, void* to) = nullptr;
+    alignas(std::max_align_t) unsigned char member[2 * sizeof(void*)] = {};
 };
 
 template <class C>
@@ -48,14 +57,23 @@ private:
     std::vector<FieldInfo> fields_;
 };
 
+// Hashing for maps keyed by name that are looked up with a string_view (a key read from a document),
+// so a look-up builds no string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+template <class V>
+using NameMap = std::unordered_map<std::string, V, NameHash, std::equal_to<>>;
+
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
-    std::unordered_map<std::string, size_t> fieldIndex;
-    std::unordered_map<std::string, std::function<void(Component*)>> methods;
-    std::unordered_map<std::string, std::function<void(Component*, const std::string&)>> messages;
+    NameTable<size_t> fieldIndex;  // names point into `fields`: filled once the registry holds the entry
+    NameMap<std::function<void(Component*)>> methods;
+    NameMap<std::function<void(Component*, const std::string&)>> messages;
     std::function<bool(const Component*)> isInstance;
     bool wantsUpdate = true;
     bool wantsFixedUpdate = true;
@@ -85,7 +103,8 @@ public:
 
 private:
     TypeInfo& Insert(TypeInfo info);
-    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> byName_;
+    NameMap<std::unique_ptr<TypeInfo>> byName_;
+    NameTable<const TypeInfo*> lookup_;  // the same by name, for the loader's look-ups (names point into byName_)
     std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
@@ -109,9 +128,20 @@ namespace platform {
 template <class C>
 template <class M>
 FieldList<C>& FieldList<C>::Add(const char* name, M C::*member) {
-    fields_.push_back(FieldInfo{name, [member](void* obj, const DataValue& v, LoadContext& ctx) {
-                                    return FieldCodec<M>::Read(v, static_cast<C*>(obj)->*member, ctx);
-                                }});
+    FieldInfo info{name, [member](void* obj, const DataValue& v, LoadContext& ctx) {
+                       return FieldCodec<M>::Read(v, static_cast<C*>(obj)->*member, ctx);
+                   }};
+    if constexpr (std::is_copy_assignable_v<M>) {
+        using Member = M C::*;
+        static_assert(sizeof(Member) <= sizeof(info.member) && std::is_trivially_copyable_v<Member>);
+        std::memcpy(info.member, &member, sizeof(Member));
+        info.copy = [](const FieldInfo& field, const void* from, void* to) {
+            Member m;
+            std::memcpy(&m, field.member, sizeof(Member));
+            static_cast<C*>(to)->*m = static_cast<const C*>(from)->*m;
+        };
+    }
+    fields_.push_back(std::move(info));
     return *this;
 }
 

@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "platform/log/Log.h"
@@ -51,10 +52,58 @@ struct BeganPair {
     glm::vec3 relativeVelocity{0.0f};  // of A relative to B
 };
 
-struct MovedObject {
-    const GameObject* object;
-    glm::vec3 delta;
-    friend bool operator<(const MovedObject& m, const GameObject* o) { return m.object < o; }
+// The objects that rigid bodies moved in this step, with how far: an open-addressing table keyed by the
+// object's address, so that every changed collider finds its carrier in constant time. Slots carry the
+// step's stamp instead of being cleared.
+class MovedObjects {
+public:
+    void Begin(size_t bodies) {
+        ++stamp_;
+        count_ = 0;
+        size_t capacity = 16;
+        while (capacity < 2 * bodies) capacity <<= 1;
+        if (capacity > slots_.size()) {
+            slots_.assign(capacity, Slot{});
+            stamp_ = 1;
+        }
+        mask_ = slots_.size() - 1;
+    }
+    // Two bodies on one object both move it: the object went the sum of their steps.
+    void Add(const GameObject* object, const glm::vec3& delta) {
+        for (size_t i = Hash(object);; i = (i + 1) & mask_) {
+            Slot& s = slots_[i];
+            if (s.stamp != stamp_) {
+                s = {object, delta, stamp_};
+                ++count_;
+                return;
+            }
+            if (s.object == object) {
+                s.delta += delta;
+                return;
+            }
+        }
+    }
+    const glm::vec3* Find(const GameObject* object) const {
+        for (size_t i = Hash(object);; i = (i + 1) & mask_) {
+            const Slot& s = slots_[i];
+            if (s.stamp != stamp_) return nullptr;
+            if (s.object == object) return &s.delta;
+        }
+    }
+    bool empty() const { return count_ == 0; }
+
+private:
+    struct Slot {
+        const GameObject* object = nullptr;
+        glm::vec3 delta{0.0f};
+        uint64_t stamp = 0;
+    };
+    size_t Hash(const GameObject* object) const {
+        return static_cast<size_t>((reinterpret_cast<uintptr_t>(object) >> 4) * 0x9E3779B97F4A7C15ull >> 32) & mask_;
+    }
+    std::vector<Slot> slots_;
+    size_t mask_ = 0, count_ = 0;
+    uint64_t stamp_ = 0;
 };
 
 }  // namespace
@@ -71,6 +120,7 @@ struct PhysicsEntry {
     int layer = INT_MIN;
     glm::vec3 center{0.0f}, dims{0.0f}, scale{0.0f};
     int direction = -1;
+    glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};  // the world rotation Bullet's basis was built from
     float thickness = 0.0f;  // smallest half extent: how far it can move before it could skip a contact
     // This step only.
     glm::vec3 velocity{0.0f};
@@ -86,6 +136,16 @@ namespace {
 PhysicsEntry* EntryOf(const btCollisionObject* o) { return static_cast<PhysicsEntry*>(o->getUserPointer()); }
 PhysicsEntry* EntryOf(const btBroadphaseProxy* p) {
     return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
+}
+
+// True while the tight bounds of the two entries, each grown by kAabbMargin, overlap. The broadphase keeps
+// pairs whose fattened tree volumes overlap, which is a looser test; a pair that fails this one is more
+// than twice the margin apart, so it can have no point within kTouchDistance and no sweep hit (the sweep
+// needs its tight bounds to overlap), and needs no narrowphase.
+bool Near(const PhysicsEntry& a, const PhysicsEntry& b) {
+    constexpr float gap = 2.0f * kAabbMargin;
+    return a.lo.x() <= b.hi.x() + gap && b.lo.x() <= a.hi.x() + gap && a.lo.y() <= b.hi.y() + gap &&
+           b.lo.y() <= a.hi.y() + gap && a.lo.z() <= b.hi.z() + gap && b.lo.z() <= a.hi.z() + gap;
 }
 
 }  // namespace
@@ -132,7 +192,7 @@ struct PhysicsWorld::Impl {
     bool filterChanged = false;
     bool stepping = false;
 
-    std::vector<MovedObject> moved;  // objects their rigid bodies moved this step, sorted by address
+    MovedObjects moved;  // objects their rigid bodies moved this step
     std::vector<PairKey> previous, current;
     std::vector<BeganPair> began;
     std::vector<RawPoint> points;
@@ -275,7 +335,15 @@ bool RefreshEntry(PhysicsEntry& e, btCollisionWorld& world, btDispatcher& dispat
         e.object.setCollisionShape(shape.get());
         e.shape = std::move(shape);
     }
-    e.object.setWorldTransform(btTransform(ToBt(glm::normalize(rotation)), ToBt(position)));
+    // Most moves are translations: the basis is rebuilt only when the rotation it came from changed (bit
+    // for bit, so the result is the same as rebuilding it every time).
+    btTransform pose = e.object.getWorldTransform();
+    if (std::memcmp(&rotation, &e.rotation, sizeof rotation) != 0) {
+        pose.setRotation(ToBt(glm::normalize(rotation)));
+        e.rotation = rotation;
+    }
+    pose.setOrigin(ToBt(position));
+    e.object.setWorldTransform(pose);
     e.fresh = false;
     return true;
 }
@@ -292,7 +360,17 @@ void PhysicsWorld::Add(Collider* c) {
     e->object.setUserPointer(e.get());
     e->object.setActivationState(DISABLE_DEACTIVATION);
     RefreshEntry(*e, m.world, m.dispatcher);
-    m.world.addCollisionObject(&e->object, 0, 0);  // filter bits and bounds are set by SyncEntry next
+    // The layer's filter bits go in with the object, so that joining creates one broadphase proxy instead
+    // of one that SyncEntry would re-create for them. A layer outside 0..31 is left to SyncEntry, which
+    // reports it.
+    int group = 0, mask = 0;
+    if (const int layer = e->owner->layer; layer >= 0 && layer < kLayerCount) {
+        e->layer = layer;
+        group = static_cast<int>(1u << layer);
+        mask = static_cast<int>(m.layerMasks[layer]);
+    }
+    m.world.addCollisionObject(&e->object, group, mask);
+    e->aabbExpanded = true;  // Bullet took the shape's tight bounds: SyncEntry sets the loose ones next
     PhysicsEntry* raw = e.get();
     uint32_t slot;
     if (!m.freeSlots.empty()) {
@@ -367,13 +445,13 @@ void PhysicsWorld::SyncEntry(PhysicsEntry& e, bool stepping) {
         if (stepping && !m.moved.empty()) {
             // The nearest moved object at or above this one carried the collider along.
             for (const Transform* t = &e.owner->transform(); t; t = t->parent()) {
-                auto it = std::lower_bound(m.moved.begin(), m.moved.end(), t->gameObject());
-                if (it == m.moved.end() || it->object != t->gameObject()) continue;
-                e.velocity = it->delta / stepDelta_;
-                if (glm::length(it->delta) > kSweepFraction * e.thickness) {
+                const glm::vec3* delta = m.moved.Find(t->gameObject());
+                if (!delta) continue;
+                e.velocity = *delta / stepDelta_;
+                if (glm::length(*delta) > kSweepFraction * e.thickness) {
                     e.swept = true;
                     e.sweepFrom = e.object.getWorldTransform();
-                    e.sweepFrom.setOrigin(e.sweepFrom.getOrigin() - ToBt(it->delta));
+                    e.sweepFrom.setOrigin(e.sweepFrom.getOrigin() - ToBt(*delta));
                 }
                 break;
             }
@@ -418,7 +496,7 @@ void PhysicsWorld::Step(float dt) {
     m.stepping = true;
     stepDelta_ = dt > 0.0f ? dt : Time::kFixedDeltaTime;
 
-    m.moved.clear();
+    m.moved.Begin(bodies_.size());
     for (Rigidbody* rb : bodies_) {
         if (rb->isKinematic) continue;
         if (rb->useGravity) rb->velocity += gravity * dt;
@@ -429,10 +507,8 @@ void PhysicsWorld::Step(float dt) {
             t.SetPosition(t.position() + delta);
         else
             t.SetLocalPosition(t.localPosition() + delta);
-        m.moved.push_back({rb->gameObject(), delta});
+        m.moved.Add(rb->gameObject(), delta);
     }
-    std::sort(m.moved.begin(), m.moved.end(),
-              [](const MovedObject& x, const MovedObject& y) { return x.object < y.object; });
 
     SyncAll(true);
 
@@ -440,14 +516,17 @@ void PhysicsWorld::Step(float dt) {
     for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i)
         m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
     m.world.computeOverlappingPairs();
-    m.dispatcher.dispatchAllCollisionPairs(m.world.getPairCache(), m.world.getDispatchInfo(), &m.dispatcher);
     Collect();
 
     for (size_t i = 0; i < m.began.size(); ++i) {
         const BeganPair& p = m.began[i];
-        if (!Live(p.a.Get()) || !Live(p.b.Get())) continue;
-        Deliver(i, true);
-        if (p.a.Get() && Live(p.b.Get())) Deliver(i, false);
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (!Live(a) || !Live(b)) continue;
+        Deliver(i, true, a, b);
+        a = p.a.Get();
+        b = p.b.Get();
+        if (a && Live(b)) Deliver(i, false, b, a);
     }
     m.stepping = false;
 }
@@ -485,12 +564,15 @@ void PhysicsWorld::Collect() {
     m.current.clear();
     m.began.clear();
     m.points.clear();
+    const btDispatcherInfo& info = m.world.getDispatchInfo();
     btBroadphasePairArray& pairs = m.world.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& pair = pairs[i];
         PhysicsEntry* a = EntryOf(pair.m_pProxy0);
         PhysicsEntry* b = EntryOf(pair.m_pProxy1);
-        if (!a || !b || a->owner->destroying() || b->owner->destroying()) continue;
+        if (!a || !b || !Near(*a, *b) || a->owner->destroying() || b->owner->destroying()) continue;
+        // Bullet's narrowphase (algorithm, manifold, points), run here for the pairs that can touch.
+        btCollisionDispatcher::defaultNearCallback(pair, m.dispatcher, info);
         if (a->serial > b->serial) std::swap(a, b);
         const PairKey key{a->serial, b->serial};
         const bool wasTouching = std::binary_search(m.previous.begin(), m.previous.end(), key);
@@ -498,8 +580,12 @@ void PhysicsWorld::Collect() {
         bool touching = false;
         float deepest = 0.0f;       // most negative separation
         float alongMotion = -1.0f;  // largest cosine between a normal and A's motion relative to B
-        const glm::vec3 motion = (a->velocity - b->velocity) * stepDelta_;
-        const float motionLength = glm::length(motion);
+        glm::vec3 motion(0.0f);
+        float motionLength = 0.0f;
+        if (!wasTouching) {  // only a beginning contact needs its points weighed against the motion
+            motion = (a->velocity - b->velocity) * stepDelta_;
+            motionLength = glm::length(motion);
+        }
         if (pair.m_algorithm) {
             m.manifolds.resize(0);
             pair.m_algorithm->getAllContactManifolds(m.manifolds);
@@ -550,11 +636,9 @@ void PhysicsWorld::Collect() {
 
 // Calls OnContact on every component of one side's object. Components added by these callbacks wait for
 // the next contact; the loop stops if a callback removed either object outright (a scene load).
-void PhysicsWorld::Deliver(size_t index, bool toA) {
+void PhysicsWorld::Deliver(size_t index, bool toA, Collider* self, Collider* other) {
     Impl& m = *impl_;
     const BeganPair& p = m.began[index];
-    Collider* self = toA ? p.a.Get() : p.b.Get();
-    Collider* other = toA ? p.b.Get() : p.a.Get();
     GameObject* go = self->gameObject();
     const Handle<GameObject> selfHandle(go);
     const Handle<Collider> otherHandle(other);
@@ -571,9 +655,10 @@ void PhysicsWorld::Deliver(size_t index, bool toA) {
                                : ContactPoint{r.onA, -r.normal, r.separation});
     }
 
+    // Only a callback can remove either side, so the checks start after the first one.
     const size_t count = go->components().size();
     for (size_t i = 0; i < count; ++i) {
-        if (!selfHandle.Get() || !otherHandle.Get() || i >= go->components().size()) break;
+        if (i > 0 && (!selfHandle.Get() || !otherHandle.Get() || i >= go->components().size())) break;
         go->components()[i]->OnContact(c);
     }
 }

@@ -90,7 +90,8 @@ private:
     void Collect();
     bool Sweep(const PhysicsEntry& a, const PhysicsEntry& b);
     bool Live(const Collider* c) const;
-    void Deliver(size_t index, bool toA);
+    // Calls OnContact on self's object for the began pair `index`; toA tells which side self is.
+    void Deliver(size_t index, bool toA, Collider* self, Collider* other);
 
     Engine& engine_;
     std::unique_ptr<Impl> impl_;

@@ -13,6 +13,13 @@ namespace {
 // Never returned to the system: a game's component count climbs to a plateau and stays there. Under
 // AddressSanitizer every component comes from the general heap, so a use after free is still caught.
 #if defined(__SANITIZE_ADDRESS__)
+#define COMPONENT_POOL_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)  // clang's way of saying it
+#define COMPONENT_POOL_UNDER_ASAN 1
+#endif
+#endif
+#if defined(COMPONENT_POOL_UNDER_ASAN)
 constexpr bool kPoolComponents = false;
 #else
 constexpr bool kPoolComponents = true;
@@ -33,9 +40,11 @@ public:
             sc.freeList = *static_cast<void**>(p);
             return p;
         }
-        if (sc.next + bytes > sc.end) {
+        // Compared as a size: before the first slab both pointers are null, and null + bytes is undefined.
+        if (static_cast<std::size_t>(sc.end - sc.next) < bytes) {
             // The old slab's tail (less than one slot) is left unused.
-            sc.next = static_cast<char*>(::operator new(kSlabBytes));
+            // On a cache line, so that a component of 64 bytes takes exactly one.
+            sc.next = static_cast<char*>(::operator new(kSlabBytes, std::align_val_t{64}));
             sc.end = sc.next + kSlabBytes;
         }
         void* p = sc.next;

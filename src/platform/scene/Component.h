@@ -62,10 +62,12 @@ public:
 
     // Whether Update / FixedUpdate / LateUpdate must be called at all; the scene skips components that never override
     // them (set from the type when the component is added, and read by the scene at that moment: only a
-    // component added with it set is in the scene's per-frame list).
-    bool wantsUpdate = true;
-    bool wantsFixedUpdate = true;
-    bool wantsLateUpdate = true;
+    // component added with it set is in the scene's per-frame list; a later change has no effect).
+    // One bit each: with the rarely changed lifecycle bits below, they keep the base of every component
+    // within 56 bytes, so that a small one fits one cache line.
+    bool wantsUpdate : 1 = true;
+    bool wantsFixedUpdate : 1 = true;
+    bool wantsLateUpdate : 1 = true;
 
     // Components come from slabs of their own, one per size class, instead of the general heap: the
     // per-frame loop walks them in creation order, and packed together they stay in cache.
@@ -81,12 +83,16 @@ private:
     friend class GameObject;
     // The lifecycle state, packed next to the vtable pointer: the per-frame loop reads only this line.
     bool enabled_ = true;
-    bool awoken_ = false;
     bool started_ = false;
-    bool enabledCalled_ = false;     // OnEnable ran and OnDisable has not yet
-    bool destroying_ = false;        // Destroy was asked for it or its object: gone at the end of the frame
-    bool destroyRequested_ = false;  // Destroy was asked for this component itself
-    bool destroyCalled_ = false;     // OnDestroy ran
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool destroying_ = false;     // Destroy was asked for it or its object: gone at the end of the frame
+    // enabledCalled_ && started_ && !destroying_, kept up to date by the scene wherever one of them
+    // changes: the per-frame loops test this one byte per component.
+    bool ticking_ = false;
+    bool awoken_ : 1 = false;
+    bool destroyRequested_ : 1 = false;  // Destroy was asked for this component itself
+    bool destroyCalled_ : 1 = false;     // OnDestroy ran
+    void RefreshTicking() { ticking_ = enabledCalled_ && started_ && !destroying_; }
     uint32_t sceneIndex_ = UINT32_MAX;   // in the scene's list of all components
     uint32_t updateIndex_ = UINT32_MAX;  // in its list of Update receivers
     uint32_t fixedIndex_ = UINT32_MAX;   // in its list of FixedUpdate receivers

@@ -39,6 +39,8 @@ public:
     template <class T, class... Args> T* AddComponent(Args&&... args);
     Component* AddComponent(std::unique_ptr<Component> c, const TypeInfo* type = nullptr);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    // Room for n components in all, so that building an object from a document grows its list once.
+    void ReserveComponents(size_t n) { components_.reserve(n); }
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)

@@ -103,6 +103,7 @@ void Scene::EnableComponent(Component* c) {
     }
     if (c->enabledCalled_ || !c->enabled_) return;
     c->enabledCalled_ = true;
+    c->RefreshTicking();
     c->OnEnable();
     if (!c->started_) pendingStart_.push_back(c);
 }
@@ -110,6 +111,7 @@ void Scene::EnableComponent(Component* c) {
 void Scene::DisableComponent(Component* c) {
     if (!c->enabledCalled_) return;
     c->enabledCalled_ = false;
+    c->ticking_ = false;
     c->OnDisable();
 }
 
@@ -135,20 +137,24 @@ void Scene::RunStarts() {
         Component* c = pendingStart_[i].Get();
         if (!c || c->started_ || c->destroying_ || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        c->RefreshTicking();
         c->Start();
     }
     pendingStart_.clear();
 }
 
-// The per-frame loops read only the component itself: enabledCalled_ holds exactly while the component
-// is enabled on an object active in the hierarchy (OnEnable delivered, OnDisable not yet), so the owning
-// object is not touched. Components added during the loop are appended past n and wait for their Start.
+// The per-frame loops read only the component itself, one byte of it: ticking_ holds exactly while the
+// component has started and is enabled on an object active in the hierarchy (OnEnable delivered, OnDisable
+// not yet) and not being destroyed, so the owning object is not touched. A list holds only components whose
+// type has the callback (Register). Components added during the loop are appended past n and wait for their
+// Start; the list is indexed afresh each time, since a callback may add to it and move it.
 void Scene::RunFixedUpdate() {
     ++iterating_;
     const size_t n = fixedUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = fixedUpdaters_[i];
-        if (c && c->enabledCalled_ && c->started_ && !c->destroying_ && c->wantsFixedUpdate) c->FixedUpdate();
+        if (c && c->ticking_) [[likely]]
+            c->FixedUpdate();
     }
     --iterating_;
 }
@@ -158,7 +164,8 @@ void Scene::RunUpdate() {
     const size_t n = updaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = updaters_[i];
-        if (c && c->enabledCalled_ && c->started_ && !c->destroying_ && c->wantsUpdate) c->Update();
+        if (c && c->ticking_) [[likely]]
+            c->Update();
     }
     --iterating_;
 }
@@ -168,7 +175,8 @@ void Scene::RunLateUpdate() {
     const size_t n = lateUpdaters_.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = lateUpdaters_[i];
-        if (c && c->enabledCalled_ && c->started_ && !c->destroying_ && c->wantsLateUpdate) c->LateUpdate();
+        if (c && c->ticking_) [[likely]]
+            c->LateUpdate();
     }
     --iterating_;
 }
@@ -181,6 +189,7 @@ void Scene::RefreshDestroying(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
         Component* c = go->components_[i].get();
         c->destroying_ = now || c->destroyRequested_;
+        c->RefreshTicking();
     }
     // Rescued from a doomed parent: components added to it meanwhile were held back, wake them now.
     if (!now && go->built_ && go->activeInHierarchy_)
@@ -199,6 +208,7 @@ void Scene::Destroy(Component* c) {
     if (!c || c->destroyRequested_) return;
     c->destroyRequested_ = true;
     c->destroying_ = true;
+    c->ticking_ = false;
     componentDestroyQueue_.push_back(c);
 }
 
@@ -206,6 +216,7 @@ void Scene::DestroyComponentNow(Component* c) {
     GameObject* owner = c->owner_;
     if (c->enabledCalled_) {
         c->enabledCalled_ = false;
+        c->ticking_ = false;
         c->OnDisable();
     }
     if (c->awoken_ && !c->destroyCalled_) {
@@ -237,6 +248,7 @@ void Scene::DestroyNow(GameObject* root) {
             for (size_t i = 0; i < go->components_.size(); ++i) {
                 Component* c = go->components_[i].get();
                 c->destroying_ = true;
+                c->ticking_ = false;
                 if (c->enabledCalled_) {
                     c->enabledCalled_ = false;
                     c->OnDisable();

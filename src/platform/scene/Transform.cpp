@@ -46,6 +46,7 @@ glm::vec3 EulerFromQuat(const glm::quat& qIn) {
 
 void Transform::MarkDirty() {
     dirty_ = true;
+    inverseDirty_ = true;
     localVersion_ = ++versionCounter_;
     for (Transform* c : children_) c->MarkDirty();
 }
@@ -77,6 +78,14 @@ const glm::mat4& Transform::localToWorld() const {
         dirty_ = false;
     }
     return world_;
+}
+
+const glm::mat4& Transform::worldToLocal() const {
+    if (inverseDirty_ || dirty_) {
+        inverse_ = glm::inverse(localToWorld());
+        inverseDirty_ = false;
+    }
+    return inverse_;
 }
 
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }

@@ -50,7 +50,8 @@ public:
     glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
     const glm::mat4& localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    // Kept until the transform changes: every copy spawned under a parent asks for the parent's.
+    const glm::mat4& worldToLocal() const;
     glm::vec3 TransformPoint(const glm::vec3& p) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& p) const;
     glm::vec3 TransformDirection(const glm::vec3& d) const { return rotation() * d; }
@@ -88,6 +89,8 @@ private:
     glm::vec3 localScale_{1.0f};
     mutable glm::mat4 world_{1.0f};
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable glm::mat4 inverse_{1.0f};
     uint64_t localVersion_ = 0;
     friend class Scene;
     static uint64_t versionCounter_;
