@@ -3,7 +3,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev
   libsdl2-dev libgles-dev libgl-dev libbullet-dev libsqlite3-dev nlohmann-json3-dev libglm-dev
   libfreetype-dev fonts-droid-fallback fonts-dejavu-core openjdk-17-jdk-headless
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth libgl1-mesa-dri

@@ -5,7 +5,8 @@
 
 Listens on 127.0.0.1 (never on other interfaces), on port N or a free one, and prints the address as
 its first line. WebAssembly is served as application/wasm (the browser compiles it while it downloads),
-and nothing is cached, so a rebuilt page is what the next reload shows.
+nothing is cached, so a rebuilt page is what the next reload shows, and the page is cross-origin
+isolated (it loads only its own files), which gives its clock a fine step (5 us instead of 100 us).
 """
 import argparse
 import functools
@@ -26,6 +27,8 @@ class Handler(http.server.SimpleHTTPRequestHandler):
 
     def end_headers(self):
         self.send_header("Cache-Control", "no-store")
+        self.send_header("Cross-Origin-Opener-Policy", "same-origin")
+        self.send_header("Cross-Origin-Embedder-Policy", "require-corp")
         super().end_headers()
 
     def log_message(self, format, *args):

@@ -9,6 +9,10 @@ Module['arguments'] = Module['arguments'] || [];
   if (query.get('autoplay') === '1') Module['arguments'].push('--autoplay');
   if (query.has('levels')) Module['arguments'].push('--levels', query.get('levels'));
   if (query.has('seed')) Module['arguments'].push('--seed', query.get('seed'));
+  // ?draw=0: the game runs without drawing (the canvas keeps the loading screen), as the native headless
+  // run does; the frame benchmark uses it so that the software WebGL of a test browser does not set the
+  // pace of the simulation.
+  Module['squadRunNoDraw'] = query.get('draw') === '0';
 })();
 
 // main() returns at once once the game runs; when it returned without starting it (a bad address, no

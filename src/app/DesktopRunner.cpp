@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -11,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AssetLocation.h"
 #include "app/AutoplayBot.h"
 #include "app/Runner.h"
 #include "core/DevKeys.h"
@@ -83,6 +85,39 @@ private:
     nlohmann::json states_ = nlohmann::json::array();
 };
 
+// How long each step of start-up took, up to the first presented frame: one debug line (--verbose) once
+// that frame is on screen, so a slow start can be pinned on a step.
+class StartupTrace {
+public:
+    explicit StartupTrace(Clock::time_point started) : started_(started), last_(started) {}
+    void Mark(const char* step) {
+        const Clock::time_point now = Clock::now();
+        steps_.push_back({step, MsBetween(last_, now)});
+        last_ = now;
+    }
+    void Report() {
+        if (reported_) return;
+        reported_ = true;
+        std::string line = "startup:";
+        char buf[64];
+        for (const Step& s : steps_) {
+            std::snprintf(buf, sizeof buf, " %s %.1f ms,", s.name, s.ms);
+            line += buf;
+        }
+        std::snprintf(buf, sizeof buf, " first frame presented at %.1f ms", MsBetween(started_, last_));
+        platform::Log::Debug(line + buf);
+    }
+
+private:
+    struct Step {
+        const char* name;
+        double ms;
+    };
+    Clock::time_point started_, last_;
+    std::vector<Step> steps_;
+    bool reported_ = false;
+};
+
 // Writes the back buffer of the frame just drawn; false (and one line) when it cannot.
 bool WriteScreenshot(platform::sdl::Renderer& renderer, glm::ivec2 size, const std::string& path) {
     std::vector<uint8_t> rgba;
@@ -96,10 +131,12 @@ bool WriteScreenshot(platform::sdl::Renderer& renderer, glm::ivec2 size, const s
 // One run of the game in an open window: the loop and everything it keeps between frames.
 class DesktopSession {
 public:
-    DesktopSession(const Options& options, Clock::time_point started, platform::sdl::Window& window,
-                   platform::sdl::Renderer& renderer, platform::Engine& engine, platform::sdl::SdlAudioDevice* audio)
+    DesktopSession(const Options& options, Clock::time_point started, StartupTrace& trace,
+                   platform::sdl::Window& window, platform::sdl::Renderer& renderer, platform::Engine& engine,
+                   platform::sdl::SdlAudioDevice* audio)
         : options_(options),
           started_(started),
+          trace_(trace),
           window_(window),
           renderer_(renderer),
           engine_(engine),
@@ -119,12 +156,15 @@ public:
         SyncSize();
         engine_.onRender = [this] {
             const glm::ivec2 d = window_.DrawableSize();
+            if (startupMs_ < 0.0) trace_.Mark("update");
             renderer_.Render(engine_, d.x, d.y);
+            if (startupMs_ < 0.0) trace_.Mark("render");
         };
         if (!LoadFirstScene(engine_, options_)) {
             engine_.onRender = nullptr;
             return 1;
         }
+        trace_.Mark("first scene");
         bot_ = MakeBot(engine_, options_);
         if (bot_) input_.SetEnabled(false);  // the bot has the pointer
         // With developer keys on, D wipes the progress; steering right must not do that every frame.
@@ -247,11 +287,14 @@ private:
             else
                 status_ = 1;
         }
+        if (startupMs_ < 0.0) trace_.Mark("rest of the frame");
         window_.Swap();
         if (startupMs_ < 0.0) {
             startupMs_ = MsBetween(started_, Clock::now());
             firstPresentUnixMs_ =
                 std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+            trace_.Mark("swap");
+            trace_.Report();
         }
         if (finalFrame) return false;
         if (!scripted_) Pace(now);
@@ -294,6 +337,7 @@ private:
 
     const Options& options_;
     Clock::time_point started_;
+    StartupTrace& trace_;
     platform::sdl::Window& window_;
     platform::sdl::Renderer& renderer_;
     platform::Engine& engine_;
@@ -332,21 +376,36 @@ int NoDisplay(const Options& options, const std::string& reason) {
 }  // namespace
 
 int RunDesktop(const Options& options, Clock::time_point started) {
+    StartupTrace trace(started);
+    platform::Log::SetVerbose(options.verbose);  // the renderer's start-up line comes before the engine's set-up
+    trace.Mark("options");
     platform::StartSynthClips();  // rendered while the window and GL start
+    // What needs no window (the game's types, the channel, the settings database, whose first writes
+    // wait for the disk) is set up on a second thread while the window and GL start; the engine itself
+    // is made on this thread once both are ready.
+    std::future<platform::EngineConfig> preparing =
+        std::async(std::launch::async, [&options] { return PrepareEngineConfig(options); });
     platform::sdl::WindowConfig windowConfig;
     windowConfig.vsync = !DesktopSession::IsScripted(options);
     std::string error;
     std::unique_ptr<platform::sdl::Window> window = platform::sdl::Window::Open(windowConfig, &error);
-    if (!window) return NoDisplay(options, error);
+    if (!window) {
+        preparing.get();  // the settings close again before the headless game opens them for itself
+        return NoDisplay(options, error);
+    }
+    trace.Mark("window");
     auto renderer = std::make_unique<platform::sdl::Renderer>();
-    if (!renderer->Init(&error)) {
+    if (!renderer->Init(&error, FontFolderOverride())) {
+        preparing.get();
         renderer->Shutdown();
         renderer.reset();
         window.reset();
         return NoDisplay(options, "the renderer could not start: " + error);
     }
+    trace.Mark("renderer");
 
-    platform::EngineConfig config = PrepareEngineConfig(options);
+    platform::EngineConfig config = preparing.get();
+    trace.Mark("settings");
     platform::sdl::SdlAudioDevice* audio = nullptr;  // owned by the engine's audio system
     if (auto device = platform::sdl::SdlAudioDevice::Open(&error)) {
         audio = device.get();
@@ -355,12 +414,14 @@ int RunDesktop(const Options& options, Clock::time_point started) {
     } else {
         platform::Log::Info("audio: no sound device (" + error + "); the game runs silent");
     }
+    trace.Mark("audio");
 
     int status = 0;
     {
         platform::Engine engine(std::move(config));
         PrepareEngine(engine);
-        status = DesktopSession(options, started, *window, *renderer, engine, audio).Run();
+        trace.Mark("engine");
+        status = DesktopSession(options, started, trace, *window, *renderer, engine, audio).Run();
     }  // the engine (and with it the audio device) goes before the GL context and the window
     renderer->Shutdown();
     renderer.reset();

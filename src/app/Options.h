@@ -19,7 +19,7 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;  // empty: the per-user data folder
     std::string screenshot;
-    std::string assetDir;  // empty: the assets of this build
+    std::string assetDir;  // empty: the installed assets, else this build's (app/AssetLocation.h)
     std::string scene;     // empty: the first scene of the build list
 };
 

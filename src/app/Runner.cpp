@@ -4,14 +4,18 @@
 #include <cstdio>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "app/AutoplayBot.h"
 #include "app/GameTypes.h"
 #include "core/DevKeys.h"
 #include "core/GameEvents.h"
 #include "platform/Engine.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/audio/ClipSynth.h"
+#include "platform/haptics/Haptics.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/SceneManager.h"
@@ -27,6 +31,24 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 const char* const kEventNames[] = {"kills",           "boss_kills",        "flying_kills", "items_broken",
                                    "gates_passed",    "gifts_opened",      "upgrades_bought",
                                    "characters_bought", "themes_seen",     "adverts_watched"};
+
+// The resident memory of this process in kB (VmRSS of /proc/self/status), or -1 where the system does not
+// give it. The soak compares it early and late in a long run to catch memory that grows level by level.
+long ResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) != 0) continue;
+        try {
+            return std::stol(line.substr(6));
+        } catch (...) {
+            return -1;
+        }
+    }
+    return -1;
+}
+
+nlohmann::json KbOrNull(long kb) { return kb >= 0 ? nlohmann::json(kb) : nlohmann::json(nullptr); }
 }  // namespace
 
 nlohmann::json BuildReport(platform::Engine& engine, int levelsCompleted, int levelsLost, long frames,
@@ -81,6 +103,10 @@ platform::EngineConfig PrepareEngineConfig(const Options& options) {
     config.assetDir = options.assetDir;
     config.settings = platform::SqliteSettingsStore::Open((std::filesystem::path(dataDir) / "settings.db").string());
     config.seed = options.seed;
+    // No sound output and no vibration motor until a runner opens a device: these keep nothing, unlike the
+    // engine's recording defaults for tests, so a long run does not grow with every sound and tap.
+    config.audioDevice = std::make_unique<platform::SilentAudioDevice>();
+    config.haptics = std::make_unique<platform::NullHaptics>();
     return config;
 }
 
@@ -121,6 +147,15 @@ int RunHeadless(const Options& options) {
     PrepareEngine(engine);
     if (!LoadFirstScene(engine, options)) return 1;
     std::unique_ptr<AutoplayBot> bot = MakeBot(engine, options);
+    // Resident memory once the 10th level is over (its line comes when the menu of the next level is up),
+    // and at the end of the run, which ends at the same point of a level's cycle.
+    long rssAfter10 = -1;
+    if (bot) {
+        bot->onLevelLine = [&bot, &rssAfter10, print = bot->onLevelLine](const std::string& line) {
+            if (bot->levelsPlayed() == 10) rssAfter10 = ResidentKb();
+            print(line);
+        };
+    }
     // Without the bot: the frames asked for (one by default). With it: until the levels are played, or
     // --frames as a cap; a bot that never finishes is stopped after ten minutes of game time per level.
     const long cap = options.frames >= 0 ? options.frames
@@ -140,10 +175,16 @@ int RunHeadless(const Options& options) {
     const int won = bot ? bot->levelsWon() : 0;
     const int lost = bot ? bot->levelsLost() : 0;
     const bool unfinished = bot && !bot->Done() && options.frames < 0 && !ExitRequested();
+    const long rssEnd = ResidentKb();  // before the shutdown frees the scene, as after the 10th level
     engine.Shutdown();
     const double wallMs =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%s\n", BuildReport(engine, won, lost, run, wallMs).dump().c_str());
+    nlohmann::json report = BuildReport(engine, won, lost, run, wallMs);
+    if (bot) {
+        report["rss_kb_after_10"] = KbOrNull(rssAfter10);
+        report["rss_kb_end"] = KbOrNull(rssEnd);
+    }
+    std::printf("%s\n", report.dump().c_str());
     if (unfinished) {
         std::fprintf(stderr, "game: the autoplay did not finish its levels in time\n");
         return 1;

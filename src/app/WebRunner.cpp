@@ -44,6 +44,7 @@ EM_JS(void, JsStarted, (), { Module.squadRunStarted = true; });
 EM_JS(void, JsConsole, (int error, const char* text), {
     if (error) console.error(UTF8ToString(text)); else console.log(UTF8ToString(text));
 });
+EM_JS(int, JsNoDraw, (), { return Module.squadRunNoDraw ? 1 : 0; });
 EM_JS(double, JsPageWidth, (), { return window.innerWidth || 0; });
 EM_JS(double, JsPageHeight, (), { return window.innerHeight || 0; });
 
@@ -68,7 +69,8 @@ public:
 
     bool Start() {
         Layout();
-        engine_->onRender = [this] {
+        noDraw_ = JsNoDraw() != 0;
+        if (!noDraw_) engine_->onRender = [this] {
             const double start = emscripten_get_now();
             renderer_->Render(*engine_, drawable_.x, drawable_.y);
             renderMs_ = emscripten_get_now() - start;
@@ -112,7 +114,7 @@ public:
             Stop("game: a scene failed to load: " + engine_->scenes().fatalError());
             return;
         }
-        if (engine_->renderedLastFrame() && !firstFrame_) {
+        if ((noDraw_ || engine_->renderedLastFrame()) && !firstFrame_) {
             firstFrame_ = true;
             JsFirstFrame();
         }
@@ -255,6 +257,7 @@ private:
     std::vector<std::pair<int32_t, double>> frameTimes_;  // (stored level, simulation microseconds)
     double renderMs_ = 0.0;  // the drawing of the current frame
     bool firstFrame_ = false, reported_ = false, stopped_ = false;
+    bool noDraw_ = false;  // ?draw=0: the simulation alone, for the frame benchmark
 };
 
 WebSession* g_session = nullptr;  // lives as long as the page

@@ -5,9 +5,11 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "platform/log/Log.h"
 #ifdef __EMSCRIPTEN__
 #include "app/WebRunner.h"
 #else
+#include "app/AssetLocation.h"
 #include "app/DesktopRunner.h"
 #endif
 
@@ -31,6 +33,14 @@ int main(int argc, char** argv) {
     (void)started;
     return game::RunWeb(*options);
 #else
+    const game::AssetLocation assets =
+        game::LocateAssets(options->assetDir, game::InstalledAssetDir(argv[0]), game::BuildTreeAssetDir());
+    if (assets.dir.empty()) {
+        std::fprintf(stderr, "game: %s\n", assets.error.c_str());
+        return 1;
+    }
+    platform::Log::Info("assets: " + assets.dir + " (" + assets.source + ")");
+    options->assetDir = assets.dir;
     if (options->headless) return game::RunHeadless(*options);
     return game::RunDesktop(*options, started);
 #endif

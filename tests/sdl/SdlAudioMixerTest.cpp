@@ -5,6 +5,9 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -164,23 +167,36 @@ TEST_F(SdlAudioMixerTest, SyncAndMixOnTwoThreads) {
                 }
         }
     });
-    for (int frame = 0; frame < 3000; ++frame) {
+    // The game thread keeps going until the other thread has mixed a good number of buffers meanwhile,
+    // so the two really overlap however the threads are scheduled.
+    const uint64_t before = m.FramesMixed();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int frame = 0;
+    for (; frame < 3000 || (m.FramesMixed() - before < 200u * 512 && std::chrono::steady_clock::now() < deadline);
+         ++frame) {
         if (frame % 3 == 0) audio.PlayOneShot(frame % 2 ? "Shoot" : "Explosion", 0.7f, 0.8f + 0.1f * (frame % 5));
         if (frame % 7 == 0 && !audio.voices().empty()) audio.StopVoice(audio.voices().front().id);
         audio.Tick(1.0f / 60.0f);
         m.Sync(audio);
     }
+    const uint64_t mixedMeanwhile = m.FramesMixed() - before;
     stop = true;
     device.join();
+    EXPECT_GE(mixedMeanwhile, 200u * 512) << "the mixing thread barely ran during " << frame << " frames";
 }
 
-// The real device on SDL's dummy driver (no sound card needed): it opens, plays and closes cleanly while
-// its callback thread runs.
-TEST(SdlAudioDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
+// The real device on SDL's dummy driver (no sound card needed), whose thread pulls sound in real time.
+std::unique_ptr<SdlAudioDevice> OpenDummyDevice(std::string* error) {
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    std::string error;
-    auto device = SdlAudioDevice::Open(&error);
+    auto device = SdlAudioDevice::Open(error);
     SDL_setenv("SDL_AUDIODRIVER", "", 1);
+    return device;
+}
+
+// It opens, plays and closes cleanly while its callback thread runs.
+TEST(SdlAudioDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
+    std::string error;
+    auto device = OpenDummyDevice(&error);
     if (!device) GTEST_SKIP() << "SDL has no dummy audio driver here: " << error;
     SdlAudioDevice* raw = device.get();
     AudioSystem audio(std::move(device));
@@ -193,6 +209,38 @@ TEST(SdlAudioDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
     EXPECT_EQ(raw->mixer().VoiceCount(), 1u);
     raw->SetPaused(true);
     raw->SetPaused(false);
+}
+
+// SDL's audio thread runs the mixer callback while the game thread starts and stops clips every frame, as
+// in a fight: the device keeps pulling sound all along, and the voices stopped at the end fade out and are
+// dropped on the audio thread.
+TEST(SdlAudioDeviceTest, TheCallbackThreadMixesWhileTheGameStartsAndStopsClips) {
+    std::string error;
+    auto device = OpenDummyDevice(&error);
+    if (!device) GTEST_SKIP() << "SDL has no dummy audio driver here: " << error;
+    SdlAudioDevice* raw = device.get();
+    AudioSystem audio(std::move(device));
+    platform::RegisterSynthClips(audio);
+
+    // About a third of a second of sound pulled by the device while the game plays on.
+    constexpr uint64_t kWanted = 30u * 512;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const uint64_t before = raw->mixer().FramesMixed();
+    int frame = 0;
+    for (; frame < 120 || (raw->mixer().FramesMixed() - before < kWanted && std::chrono::steady_clock::now() < deadline);
+         ++frame) {
+        if (frame % 2 == 0) audio.PlayOneShot(frame % 4 ? "Shoot" : "Explosion", 0.6f, 0.9f + 0.05f * (frame % 5));
+        if (frame % 3 == 0 && !audio.voices().empty()) audio.StopVoice(audio.voices().front().id);
+        audio.Tick(1.0f / 60.0f);  // hands the voices to the mixer
+        SDL_Delay(1);
+    }
+    ASSERT_GE(raw->mixer().FramesMixed() - before, kWanted) << "the device pulled little sound in " << frame << " frames";
+    ASSERT_GT(raw->mixer().VoiceCount(), 0u);
+
+    audio.StopAll();
+    audio.Tick(1.0f / 60.0f);
+    while (raw->mixer().VoiceCount() > 0 && std::chrono::steady_clock::now() < deadline) SDL_Delay(2);
+    EXPECT_EQ(raw->mixer().VoiceCount(), 0u) << "the stopped voices were not faded out by the audio thread";
 }
 
 }  // namespace

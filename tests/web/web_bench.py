@@ -84,7 +84,7 @@ def level_frame_busiest(server):
     with tempfile.TemporaryDirectory(prefix="web-bench-") as tmp:
         driver = wd.start_browser(os.path.join(tmp, "frames"))
         try:
-            driver.get(server.url + "?autoplay=1&levels=%d&seed=1" % BUSIEST_LEVELS)
+            driver.get(server.url + "?autoplay=1&levels=%d&seed=1&draw=0" % BUSIEST_LEVELS)
             wd.wait_ready(driver)
             if not driver.execute_script("return typeof window.squadRun.frameTimes === 'function';"):
                 note("web_level_frame_busiest needs squadRun.frameTimes() on the page (see web_bench.py)")

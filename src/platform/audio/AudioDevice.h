@@ -2,7 +2,9 @@
 // What an audio backend implements. The AudioSystem tells the device when a voice starts and stops and
 // when the master volume changes, and calls Update after every Tick; a mixing backend reads
 // AudioSystem::voices() there (each voice's clip samples, playback time in seconds, volume, pitch, loop)
-// and copies what its audio thread needs. NullAudioDevice plays nothing and records every start, for tests.
+// and copies what its audio thread needs. NullAudioDevice plays nothing and records every start, for tests;
+// SilentAudioDevice plays nothing and keeps nothing, for a game with no sound output, which may run for
+// hours (a record of every start would grow all that time).
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ public:
     virtual void OnMasterVolume(float volume) {}
     virtual void Update(const AudioSystem& audio) {}
 };
+
+class SilentAudioDevice final : public AudioDevice {};
 
 class NullAudioDevice final : public AudioDevice {
 public:

@@ -32,12 +32,24 @@ constexpr const char* kCjkFonts[] = {
     "/system/fonts/NotoSansCJK-Regular.ttc",
 };
 
-bool FileExists(const char* path) {
-    if (std::FILE* f = std::fopen(path, "rb")) {
+bool FileExists(const std::string& path) {
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
         std::fclose(f);
         return true;
     }
     return false;
+}
+
+// The first of the places that holds a file: the places themselves, or with a folder given, the same
+// file names in that folder.
+template <size_t N>
+std::string FirstFont(const char* const (&places)[N], const std::string& folder) {
+    for (const char* p : places) {
+        std::string path = p;
+        if (!folder.empty()) path = folder + "/" + path.substr(path.find_last_of('/') + 1);
+        if (FileExists(path)) return path;
+    }
+    return {};
 }
 
 // The built-in font: one dot is this many pixels at the base size, a glyph cell 6 dots wide and the
@@ -84,27 +96,24 @@ bool AtlasPacker::Pack(int width, int height, AtlasRect& out) {
 FontAtlas::FontAtlas(int pageSize) : pageSize_(pageSize), packer_(pageSize, 1) {}
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::OpenSystemFonts(std::string* error) {
-    std::string latin, cjk;
-    for (const char* p : kLatinFonts)
-        if (FileExists(p)) {
-            latin = p;
-            break;
-        }
-    for (const char* p : kCjkFonts)
-        if (FileExists(p)) {
-            cjk = p;
-            break;
-        }
-    OpenFiles(latin, cjk);
-    if (!cjk_.isOpen()) {
-        if (error)
-            *error = "font: no Chinese font found (install the package fonts-droid-fallback); "
-                     "Chinese labels will not show" +
-                     std::string(latin_.isOpen() ? "" : ", Latin text uses the built-in font");
-        return false;
+bool FontAtlas::OpenSystemFonts(std::string* error, const std::string& onlyFolder) {
+    const std::string latin = FirstFont(kLatinFonts, onlyFolder), cjk = FirstFont(kCjkFonts, onlyFolder);
+    std::string why;
+    if (!latin.empty()) latin_.Open(latin, kBasePx, kSpread, nullptr);
+    if (!cjk.empty()) cjk_.Open(cjk, kBasePx, kSpread, &why);
+    UpdateMetrics();
+    if (cjk_.isOpen()) return true;
+    if (error) {
+        if (!why.empty())  // found but unusable (a damaged or truncated file)
+            *error = why;
+        else if (onlyFolder.empty())
+            *error = "font: no Chinese font found (install the package fonts-droid-fallback)";
+        else
+            *error = "font: no Chinese font found in " + onlyFolder;
+        *error += "; Chinese labels will not show";
+        if (!latin_.isOpen()) *error += ", Latin text uses the built-in font";
     }
-    return true;
+    return false;
 }
 
 void FontAtlas::OpenFiles(const std::string& latinPath, const std::string& cjkPath) {

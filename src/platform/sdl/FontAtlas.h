@@ -74,9 +74,10 @@ public:
     FontAtlas(const FontAtlas&) = delete;
     FontAtlas& operator=(const FontAtlas&) = delete;
 
-    // Opens the fonts found in the usual system places. False when no font with Chinese glyphs was
-    // found; error then names what is missing (Latin falls back to the built-in font).
-    bool OpenSystemFonts(std::string* error);
+    // Opens the fonts found in the usual system places, or with onlyFolder given, the files of the same
+    // names in that folder alone. False when no font with Chinese glyphs was found; error then names
+    // what is missing and where it was looked for (Latin falls back to the built-in font).
+    bool OpenSystemFonts(std::string* error, const std::string& onlyFolder = {});
     // Opens the given files as the Latin and the Chinese face (an empty path: none).
     void OpenFiles(const std::string& latinPath, const std::string& cjkPath);
     bool hasLatinFace() const { return latin_.isOpen(); }

@@ -43,6 +43,7 @@ private:
     struct Ft;
     std::unique_ptr<Ft> ft_;
     std::string path_;
+    int spread_ = 0;
     float ascender_ = 0.0f;
     float descender_ = 0.0f;
 };
@@ -50,5 +51,11 @@ private:
 // Distance field of a coverage bitmap (0 outside, 255 inside) with the same encoding as FontFace's,
 // padded by `spread` pixels on every side; for bitmaps FreeType did not make (the built-in font).
 void CoverageToSdf(const std::vector<uint8_t>& coverage, int width, int height, int spread, SdfBitmap& out);
+
+// Distance field of an anti-aliased glyph bitmap (grey levels, `pitch` bytes a row), padded by `spread`
+// pixels on every side: each edge pixel places the outline inside itself from its grey level and the
+// local gradient, and two sweeps carry the nearest outline point to every other pixel. Only the pixels'
+// fields are written (not left, top or advance).
+void GreyToSdf(const uint8_t* grey, int width, int height, int pitch, int spread, SdfBitmap& out);
 
 }  // namespace platform::sdl

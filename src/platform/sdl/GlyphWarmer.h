@@ -1,8 +1,8 @@
 #pragma once
-// Gets glyphs into the atlas before a label shows them. Rasterising a Chinese glyph takes a few
-// milliseconds, so a screen that appears with a dozen new ones (the level-complete panel, the shop)
-// would stall its first frame; instead the texts a player can meet are queued ahead and rasterised a
-// little every frame, within a time budget.
+// Gets glyphs into the atlas before a label shows them. Rasterising a Chinese glyph takes the better
+// part of a tenth of a millisecond, so a screen that appears with dozens of new ones (the level-complete
+// panel, the shop) would stall its first frame by a few; instead the texts a player can meet are queued
+// ahead and rasterised a little every frame, within a time budget.
 //
 // What is queued: when a scene starts, every label of it (hidden screens included) first, then every
 // "text" field of every document loaded so far and of every scene of the build list (loading those

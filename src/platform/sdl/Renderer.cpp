@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
@@ -74,6 +75,20 @@ void InstanceAttrib(GLuint location, GLint size, GLsizei stride, size_t offset) 
     glVertexAttribDivisor(location, 1);
 }
 
+// Times the steps of a start for the developer log: " name 1.2 ms" per step.
+struct StepTimer {
+    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
+    std::string line;
+    void Step(const char* name) {
+        const auto now = std::chrono::steady_clock::now();
+        char buf[64];
+        std::snprintf(buf, sizeof buf, " %s %.1f ms", name,
+                      std::chrono::duration<double, std::milli>(now - last).count());
+        line += buf;
+        last = now;
+    }
+};
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -122,8 +137,9 @@ struct Renderer::Impl {
     std::vector<uint8_t> readScratch;
     ObjectId warmedCamera;
     GlyphWarmer glyphs;
+    bool firstFrameDone = false;
 
-    bool Build(std::string* error);
+    bool Build(std::string* error, StepTimer& timer);
     void BuildMeshes();
     void BuildStreams();
     void SyncAtlas();
@@ -132,7 +148,7 @@ struct Renderer::Impl {
     void Release();
 };
 
-bool Renderer::Impl::Build(std::string* error) {
+bool Renderer::Impl::Build(std::string* error, StepTimer& timer) {
     meshProgram = CompileProgram("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error);
     if (!meshProgram) return false;
     particleProgram = CompileProgram("particle", shaders::kParticleVertex, shaders::kParticleFragment, error);
@@ -148,13 +164,16 @@ bool Renderer::Impl::Build(std::string* error) {
     particleU = {ViewUniformsOf(particleProgram), u(particleProgram, "u_right"), u(particleProgram, "u_up")};
     glyphU = {ViewUniformsOf(glyphProgram), u(glyphProgram, "u_atlas")};
     uiU = {u(uiProgram, "u_viewport"), u(uiProgram, "u_atlas")};
+    timer.Step("programs");
 
     BuildMeshes();
     BuildStreams();
+    timer.Step("meshes");
 
     glGenTextures(1, &atlasTexture);
     atlasLayers = 0;
     SyncAtlas();
+    timer.Step("atlas");
 
     const GLenum err = glGetError();
     if (err != GL_NO_ERROR) {
@@ -433,16 +452,20 @@ Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-bool Renderer::Init(std::string* error) {
+bool Renderer::Init(std::string* error, const std::string& fontFolder) {
     if (impl_->ready) return true;
+    StepTimer timer;
     std::string fontError;
-    if (!impl_->atlas.OpenSystemFonts(&fontError)) Log::Error(fontError);
+    if (!impl_->atlas.OpenSystemFonts(&fontError, fontFolder)) Log::Error(fontError);
+    timer.Step("fonts");
     // Digits and signs show up mid-run (coin pop-ups, counters): have them ready.
     for (char32_t c : std::u32string_view(U"0123456789+-xX!?%:/.,")) impl_->atlas.Glyph(c);
-    if (!impl_->Build(error)) {
+    timer.Step("digits");
+    if (!impl_->Build(error, timer)) {
         impl_->Release();
         return false;
     }
+    Log::Debug("renderer: start-up" + timer.line);
     impl_->ready = true;
     return true;
 }
@@ -456,6 +479,10 @@ void Renderer::Render(Engine& engine, int widthPx, int heightPx) {
         return;
     }
 
+    // The first frame's steps go to the developer log: they are most of the wait for the first picture.
+    const bool first = !r.firstFrameDone;
+    r.firstFrameDone = true;
+    StepTimer timer;
     // A new camera means a new scene (every level reloads it): queue the glyphs it can show.
     const Camera* cam = Camera::main();
     const ObjectId camId = cam ? cam->Id() : ObjectId{};
@@ -464,18 +491,24 @@ void Renderer::Render(Engine& engine, int widthPx, int heightPx) {
         for (const std::string& text : GlyphWarmer::SceneTexts(engine)) r.glyphs.Queue(r.atlas, text);
     }
     for (const std::string& text : engine.ui().TakePreparedTexts()) r.glyphs.Queue(r.atlas, text);
+    if (first) timer.Step("texts");
 
     // Build the frame on the CPU first (this also rasterises the glyphs it shows for the first time),
     // then upload and draw.
     r.collector.Collect(engine, static_cast<float>(widthPx) / static_cast<float>(heightPx), r.atlas, r.frame);
+    if (first) timer.Step("scene");
     engine.ui().BuildDrawList(r.uiItems);
     const Input& input = engine.input();
     const glm::vec2 pixelScale(input.screenWidth() > 0 ? static_cast<float>(widthPx) / input.screenWidth() : 1.0f,
                                input.screenHeight() > 0 ? static_cast<float>(heightPx) / input.screenHeight() : 1.0f);
     r.uiBuilder.Build(r.uiItems, r.atlas, pixelScale, r.uiVertices);
-    // A glyph takes a few milliseconds; half a millisecond a frame keeps the frame rate steady.
+    if (first) timer.Step("ui");
+    // A Chinese glyph takes under a tenth of a millisecond; half a millisecond a frame warms a handful
+    // without denting the frame rate.
     r.glyphs.Rasterise(r.atlas, start, std::chrono::microseconds(500));
+    if (first) timer.Step("warm");
     r.SyncAtlas();
+    if (first) timer.Step("upload");
 
     glViewport(0, 0, widthPx, heightPx);
     glDisable(GL_SCISSOR_TEST);
@@ -491,6 +524,11 @@ void Renderer::Render(Engine& engine, int widthPx, int heightPx) {
     if (r.frame.view.hasCamera) r.DrawScene(stats);
     r.DrawUi(widthPx, heightPx, stats);
     glBindVertexArray(0);
+    if (first) {
+        timer.Step("draw");
+        Log::Debug("renderer: first frame" + timer.line + ", " + std::to_string(r.glyphs.pending()) +
+                   " glyphs left to warm");
+    }
 
     stats.cpuMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 

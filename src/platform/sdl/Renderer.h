@@ -37,9 +37,10 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Needs a current GL ES 3.0 context. Compiles the shaders, uploads the meshes and opens the font.
-    // A missing font is logged once and replaced by a built-in ASCII font; false only when GL fails.
-    bool Init(std::string* error);
+    // Needs a current GL ES 3.0 context. Compiles the shaders, uploads the meshes and opens the font
+    // (from the system's font folders, or with fontFolder given, from that folder alone). A missing
+    // font is logged once and replaced by a built-in ASCII font; false only when GL fails.
+    bool Init(std::string* error, const std::string& fontFolder = {});
     // Draws the current scene of engine.scene() and the UI into the default framebuffer.
     void Render(Engine& engine, int widthPx, int heightPx);
     const RenderStats& stats() const { return stats_; }

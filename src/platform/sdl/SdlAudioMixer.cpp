@@ -87,6 +87,7 @@ void SdlAudioMixer::Mix(float* out, int frames) {
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const Voice& m) { return m.fading; }),
                   voices_.end());
     for (float* o = out; o < out + static_cast<size_t>(frames) * channels_; ++o) *o = std::clamp(*o, -1.0f, 1.0f);
+    framesMixed_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }
 
 size_t SdlAudioMixer::VoiceCount() const {

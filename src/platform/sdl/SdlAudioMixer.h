@@ -7,6 +7,7 @@
 // linear interpolation at pitch * clip rate / device rate, sums them into interleaved float frames and
 // advances its own play position. A voice the system no longer lists fades out over a few milliseconds
 // instead of clicking; gain changes ramp across one buffer for the same reason.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -31,6 +32,8 @@ public:
 
     // Voices the mixer still tracks (playing or fading); for tests and diagnostics.
     size_t VoiceCount() const;
+    // Output frames mixed so far (any thread): shows that the device is pulling sound.
+    uint64_t FramesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
 
     int deviceRate() const { return deviceRate_; }
     int channels() const { return channels_; }
@@ -50,6 +53,7 @@ private:
 
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    std::atomic<uint64_t> framesMixed_{0};
     int deviceRate_;
     int channels_;
 };
