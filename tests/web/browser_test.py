@@ -245,8 +245,10 @@ class AutoplayAndSaves(BrowserCase):
         cls.native = native_report(ARGS.game, cls.tmp.name)
 
     def test_1_autoplay_matches_the_native_run(self):
-        self.open("?autoplay=1&levels=%d&seed=%d" % (AUTOPLAY_LEVELS, AUTOPLAY_SEED))
-        # About 95 s at 60 frames a second, longer on a loaded machine with software WebGL.
+        # Without drawing: the simulation is what is compared (the other cases check the pictures), and
+        # software WebGL on a small machine would otherwise set a pace of a few frames a second.
+        self.open("?autoplay=1&levels=%d&seed=%d&draw=0" % (AUTOPLAY_LEVELS, AUTOPLAY_SEED))
+        # About 95 s at 60 frames a second.
         web = wd.wait_for("the autoplay report", lambda: self.driver.execute_script("return window.squadRun.report;"),
                           timeout=1500, interval=1)
         type(self).web = web
