@@ -1,6 +1,6 @@
 // Cost of one fixed physics step in a busy moment of a run: 200 bullets (spheres with rigid bodies, 15
 // units per second) flying through a field of 100 boxes, with every contact that begins delivered to a
-// component on both objects. Target: at most 0.15 ms per step.
+// component on both objects. Goal: at most 0.05 ms per step.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -501,6 +501,50 @@ INSTANTIATE_TEST_SUITE_P(Physics, PhysicsTunnelTest,
                                     std::to_string(static_cast<int>(info.param.boxDepth * 100));
                          });
 
+// A fast sphere that jumps over a thin, turned board is found by the sweep alone; a cheap test of the
+// path against the board grown by the radius skips the cast for the pairs that cannot meet. Paths run
+// just inside and just outside the reach beside a face and beside a corner (where the grown board reaches
+// further than the rounded sum): only the ones within the radius hit.
+TEST_F(PhysicsTest, SweepPastTheEdgeAndTheCornerOfATurnedBoardHitsOnlyWithinTheRadius) {
+    constexpr float kRadius = 0.1f, kHalf = 0.5f;
+    const float turn = glm::radians(30.0f);
+    const glm::vec2 axisX(std::cos(turn), std::sin(turn)), axisY(-std::sin(turn), std::cos(turn));
+    struct Path {
+        const char* where;
+        glm::vec2 from;   // the board's face or corner, in its own frame
+        glm::vec2 out;    // the way out from there
+        float distance;   // of the path from that point
+        bool hits;
+    };
+    const glm::vec2 corner(kHalf, kHalf), diagonal = glm::normalize(glm::vec2(1, 1));
+    const Path paths[] = {
+        {"face, inside", {kHalf, 0.2f}, {1, 0}, kRadius - 0.02f, true},
+        {"face, outside", {kHalf, 0.2f}, {1, 0}, kRadius + 0.03f, false},
+        {"corner, inside", corner, diagonal, kRadius - 0.02f, true},
+        {"corner, outside", corner, diagonal, kRadius + 0.03f, false},
+        {"corner, outside the round but inside the grown board", corner, diagonal, kRadius * 1.3f, false},
+    };
+    for (const Path& p : paths) {
+        SCOPED_TRACE(p.where);
+        GameObject* board = Object("board", {0, 0, 3});
+        board->transform().SetRotation(glm::angleAxis(turn, glm::vec3(0, 0, 1)));
+        Box(board, {2 * kHalf, 2 * kHalf, 0.05f});
+        ContactLog* boardLog = Log(board);
+        const glm::vec2 local = p.from + p.out * p.distance;
+        const glm::vec2 at = axisX * local.x + axisY * local.y;
+        GameObject* shot = Object("shot", {at.x, at.y, 0});
+        Sphere(shot, kRadius);
+        shot->AddComponent<Rigidbody>()->velocity = {0, 0, 100};  // two units a step
+        ContactLog* shotLog = Log(shot);
+        Frame(4);
+        ASSERT_GT(shot->transform().position().z, 4.0f);
+        EXPECT_EQ(shotLog->contacts.size(), p.hits ? 1u : 0u);
+        EXPECT_EQ(boardLog->contacts.size(), p.hits ? 1u : 0u);
+        for (GameObject* go : {board, shot}) scene().Destroy(go);
+        Frame();
+    }
+}
+
 // Many fast bodies in one step, each carried by its own body or by its parent's: every one must be swept
 // by its own motion (its own speed comes back as the relative velocity), however many bodies move.
 TEST_F(PhysicsTest, EveryFastBodyIsSweptByItsOwnCarrier) {

@@ -138,14 +138,47 @@ PhysicsEntry* EntryOf(const btBroadphaseProxy* p) {
     return EntryOf(static_cast<const btCollisionObject*>(p->m_clientObject));
 }
 
-// True while the tight bounds of the two entries, each grown by kAabbMargin, overlap. The broadphase keeps
-// pairs whose fattened tree volumes overlap, which is a looser test; a pair that fails this one is more
-// than twice the margin apart, so it can have no point within kTouchDistance and no sweep hit (the sweep
-// needs its tight bounds to overlap), and needs no narrowphase.
-bool Near(const PhysicsEntry& a, const PhysicsEntry& b) {
-    constexpr float gap = 2.0f * kAabbMargin;
-    return a.lo.x() <= b.hi.x() + gap && b.lo.x() <= a.hi.x() + gap && a.lo.y() <= b.hi.y() + gap &&
-           b.lo.y() <= a.hi.y() + gap && a.lo.z() <= b.hi.z() + gap && b.lo.z() <= a.hi.z() + gap;
+// True while the broadphase bounds of the two proxies (each entry's tight bounds grown by kAabbMargin)
+// overlap. The pairs come from the tree, whose volumes are looser still (they reach ahead of movers); a
+// pair that fails this test is more than twice the margin apart, so it can have no point within
+// kTouchDistance and no sweep hit (the sweep needs its tight bounds to overlap), and needs no
+// narrowphase. The proxies hold the bounds, so the entries are not touched for the many pairs that fail.
+bool Near(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+    return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+}
+
+// How much closer than touching the convex cast may stop and still report a hit: it ends once the shapes
+// are within 0.01 of each other.
+constexpr float kCastSlack = 0.02f;
+
+// Whether a sphere can meet a box during their sweeps: only when the path of the sphere's centre, seen
+// from the box, crosses the box grown by the radius (which holds their rounded sum). Most candidates miss
+// it, and this is far cheaper than the cast. Sweeps only translate, so one basis serves both ends.
+bool SphereMayHitBox(const PhysicsEntry& sphere, const PhysicsEntry& box) {
+    const btTransform& boxTo = box.object.getWorldTransform();
+    const btTransform& boxFrom = box.swept ? box.sweepFrom : boxTo;
+    const btTransform& sphereTo = sphere.object.getWorldTransform();
+    const btTransform& sphereFrom = sphere.swept ? sphere.sweepFrom : sphereTo;
+    const btMatrix3x3& basis = boxTo.getBasis();
+    const btVector3 p0 = (sphereFrom.getOrigin() - boxFrom.getOrigin()) * basis;  // into the box's frame
+    const btVector3 p1 = (sphereTo.getOrigin() - boxTo.getOrigin()) * basis;
+    const btScalar grow = static_cast<const btSphereShape&>(*sphere.shape).getRadius() + kCastSlack;
+    const btVector3 half =
+        static_cast<const btBoxShape&>(*box.shape).getHalfExtentsWithMargin() + btVector3(grow, grow, grow);
+    btScalar enter = 0, leave = 1;  // the part of the segment inside every slab so far
+    for (int k = 0; k < 3; ++k) {
+        const btScalar d = p1[k] - p0[k];
+        if (std::abs(d) < 1e-9f) {
+            if (std::abs(p0[k]) > half[k]) return false;
+            continue;
+        }
+        btScalar t0 = (-half[k] - p0[k]) / d, t1 = (half[k] - p0[k]) / d;
+        if (t0 > t1) std::swap(t0, t1);
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave) return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -172,16 +205,44 @@ struct PhysicsWorld::Impl {
         dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
         dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
-        // Pairs are found once per step, tree against tree, instead of on every moved leaf.
-        broadphase.m_deferedcollide = true;
+        // A leaf re-inserted into the tree looks for its pairs at once, so a step searches only around
+        // the leaves that left their tree volumes; new leaves join without a search, and the next step
+        // searches tree against tree once (see Join and Step).
+        broadphase.m_deferedcollide = false;
+        // A moving leaf's tree volume reaches ahead in the direction it moves, a few times its size, so
+        // that a steady mover is re-inserted (and searched around) only every few steps.
+        broadphase.setVelocityPrediction(8.0f);
         std::fill(std::begin(layerMasks), std::end(layerMasks), kAllLayers);
     }
 
     btDefaultCollisionConfiguration config;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
+    // Bullet's world, able to take an object with the broadphase bounds given instead of its shape's
+    // tight ones (the same steps as addCollisionObject), so that joining inserts one leaf once.
+    struct World : btCollisionWorld {
+        using btCollisionWorld::btCollisionWorld;
+        void AddWithBounds(btCollisionObject* o, const btVector3& lo, const btVector3& hi, int group, int mask) {
+            o->setWorldArrayIndex(m_collisionObjects.size());
+            m_collisionObjects.push_back(o);
+            o->setBroadphaseHandle(getBroadphase()->createProxy(lo, hi, o->getCollisionShape()->getShapeType(), o,
+                                                                group, mask, m_dispatcher1));
+        }
+    };
+
+    // Runs a change that creates a broadphase leaf without searching for its pairs; the next step
+    // searches tree against tree for them.
+    template <typename F>
+    void Join(F&& create) {
+        broadphase.m_deferedcollide = true;
+        create();
+        broadphase.m_deferedcollide = false;
+        searchAll = true;
+    }
+
     btDbvtBroadphase broadphase;
-    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    World world{&dispatcher, &broadphase, &config};
+    bool searchAll = false;  // leaves joined since the last step's search
     PairFilter filter;
     btVoronoiSimplexSolver simplex;
     btManifoldArray manifolds;
@@ -369,8 +430,12 @@ void PhysicsWorld::Add(Collider* c) {
         group = static_cast<int>(1u << layer);
         mask = static_cast<int>(m.layerMasks[layer]);
     }
-    m.world.addCollisionObject(&e->object, group, mask);
-    e->aabbExpanded = true;  // Bullet took the shape's tight bounds: SyncEntry sets the loose ones next
+    btVector3 lo, hi;
+    e->shape->getAabb(e->object.getWorldTransform(), lo, hi);
+    e->lo = lo;
+    e->hi = hi;
+    const btVector3 margin(kAabbMargin, kAabbMargin, kAabbMargin);
+    m.Join([&] { m.world.AddWithBounds(&e->object, lo - margin, hi + margin, group, mask); });
     PhysicsEntry* raw = e.get();
     uint32_t slot;
     if (!m.freeSlots.empty()) {
@@ -436,7 +501,7 @@ void PhysicsWorld::SyncEntry(PhysicsEntry& e, bool stepping) {
         btBroadphaseProxy* proxy = e.object.getBroadphaseHandle();
         proxy->m_collisionFilterGroup = static_cast<int>(1u << layer);
         proxy->m_collisionFilterMask = static_cast<int>(m.layerMasks[layer]);
-        m.world.refreshBroadphaseProxy(&e.object);  // re-filters the pairs it already had
+        m.Join([&] { m.world.refreshBroadphaseProxy(&e.object); });  // a new leaf with the new filter
         changed = true;
     }
 
@@ -510,12 +575,18 @@ void PhysicsWorld::Step(float dt) {
         m.moved.Add(rb->gameObject(), delta);
     }
 
+    // After leaves joined, the whole tree is searched once (the moved leaves wait for that search
+    // instead of looking around themselves first).
+    const bool searchAll = m.searchAll;
+    m.searchAll = false;
+    m.broadphase.m_deferedcollide = searchAll;
     SyncAll(true);
 
     // Contacts are judged on this step's detection alone, never on points kept from earlier steps.
     for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i)
         m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
     m.world.computeOverlappingPairs();
+    m.broadphase.m_deferedcollide = false;
     Collect();
 
     for (size_t i = 0; i < m.began.size(); ++i) {
@@ -545,6 +616,9 @@ bool PhysicsWorld::Sweep(const PhysicsEntry& a, const PhysicsEntry& b) {
     Impl& m = *impl_;
     // The broadphase pairs loose bounds; most of its candidates fail on the tight swept bounds.
     if (!TestAabbAgainstAabb2(a.lo, a.hi, b.lo, b.hi)) return false;
+    const int typeA = a.shape->getShapeType(), typeB = b.shape->getShapeType();
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE && !SphereMayHitBox(a, b)) return false;
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE && !SphereMayHitBox(b, a)) return false;
     const btTransform& toA = a.object.getWorldTransform();
     const btTransform& toB = b.object.getWorldTransform();
     btSubsimplexConvexCast cast(a.shape.get(), b.shape.get(), &m.simplex);
@@ -568,9 +642,10 @@ void PhysicsWorld::Collect() {
     btBroadphasePairArray& pairs = m.world.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         btBroadphasePair& pair = pairs[i];
+        if (!Near(*pair.m_pProxy0, *pair.m_pProxy1)) continue;
         PhysicsEntry* a = EntryOf(pair.m_pProxy0);
         PhysicsEntry* b = EntryOf(pair.m_pProxy1);
-        if (!a || !b || !Near(*a, *b) || a->owner->destroying() || b->owner->destroying()) continue;
+        if (!a || !b || a->owner->destroying() || b->owner->destroying()) continue;
         // Bullet's narrowphase (algorithm, manifold, points), run here for the pairs that can touch.
         btCollisionDispatcher::defaultNearCallback(pair, m.dispatcher, info);
         if (a->serial > b->serial) std::swap(a, b);
