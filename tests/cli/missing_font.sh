@@ -9,10 +9,8 @@ set -u
 game="$1"
 check="$(dirname "$game")/window_png_check"
 
-if [ -z "${FONT_TEST_UNDER_XVFB:-}" ]; then
-  command -v xvfb-run > /dev/null || { echo "FAIL: xvfb-run is missing (scripts/deps.sh installs xvfb)"; exit 1; }
-  FONT_TEST_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 540x960x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../support/under_xvfb.sh"
+under_xvfb FONT_TEST_UNDER_XVFB 1 "$0" "$@"
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

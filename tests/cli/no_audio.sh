@@ -6,10 +6,8 @@
 set -u
 game="$1"
 
-if [ -z "${NO_AUDIO_TEST_UNDER_XVFB:-}" ]; then
-  command -v xvfb-run > /dev/null || { echo "FAIL: xvfb-run is missing (scripts/deps.sh installs xvfb)"; exit 1; }
-  NO_AUDIO_TEST_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 540x960x24" bash "$0" "$@"
-fi
+source "$(dirname "$0")/../support/under_xvfb.sh"
+under_xvfb NO_AUDIO_TEST_UNDER_XVFB 1 "$0" "$@"
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT

@@ -10,11 +10,9 @@ dump="$2"
 check="$(dirname "$game")/window_png_check"
 here="$(cd "$(dirname "$0")/../.." && pwd)"
 
-if [ -z "${WINDOW_TEST_UNDER_XVFB:-}" ]; then
-  command -v xvfb-run > /dev/null || { echo "SKIP: xvfb-run is missing (scripts/deps.sh installs xvfb)"; exit 77; }
-  [ -x "$check" ] || { echo "FAIL: $check was not built"; exit 1; }
-  WINDOW_TEST_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 540x960x24" bash "$0" "$@"
-fi
+[ -x "$check" ] || { echo "FAIL: $check was not built"; exit 1; }
+source "$here/tests/support/under_xvfb.sh"
+under_xvfb WINDOW_TEST_UNDER_XVFB 77 "$0" "$@"
 
 dir=$(mktemp -d)
 trap '[ -n "${KEEP_SHOTS:-}" ] && cp "$dir"/*.png "$KEEP_SHOTS"/; rm -rf "$dir"' EXIT
