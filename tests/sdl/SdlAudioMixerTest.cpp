@@ -185,25 +185,29 @@ TEST_F(SdlAudioMixerTest, SyncAndMixOnTwoThreads) {
     EXPECT_GE(mixedMeanwhile, 200u * 512) << "the mixing thread barely ran during " << frame << " frames";
 }
 
-// The real device on SDL's dummy driver (no sound card needed), whose thread pulls sound in real time.
-std::unique_ptr<SdlAudioDevice> OpenDummyDevice(std::string* error) {
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    auto device = SdlAudioDevice::Open(error);
-    SDL_setenv("SDL_AUDIODRIVER", "", 1);
-    return device;
-}
+// The real device on SDL's dummy driver (no sound card needed), whose thread pulls sound in real time,
+// inside the game's audio system with its synthesised clips.
+class SdlAudioDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::string error;
+        auto device = SdlAudioDevice::Open(&error);
+        SDL_setenv("SDL_AUDIODRIVER", "", 1);
+        ASSERT_TRUE(device) << "SDL's dummy audio driver did not open: " << error;
+        raw = device.get();
+        audio = std::make_unique<AudioSystem>(std::move(device));
+        platform::RegisterSynthClips(*audio);
+    }
+    SdlAudioDevice* raw = nullptr;
+    std::unique_ptr<AudioSystem> audio;
+};
 
 // It opens, plays and closes cleanly while its callback thread runs.
-TEST(SdlAudioDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
-    std::string error;
-    auto device = OpenDummyDevice(&error);
-    if (!device) GTEST_SKIP() << "SDL has no dummy audio driver here: " << error;
-    SdlAudioDevice* raw = device.get();
-    AudioSystem audio(std::move(device));
-    platform::RegisterSynthClips(audio);
-    audio.PlayOneShot("LevelComplete");
+TEST_F(SdlAudioDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
+    audio->PlayOneShot("LevelComplete");
     for (int i = 0; i < 10; ++i) {
-        audio.Tick(1.0f / 60.0f);
+        audio->Tick(1.0f / 60.0f);
         SDL_Delay(5);
     }
     EXPECT_EQ(raw->mixer().VoiceCount(), 1u);
@@ -214,14 +218,7 @@ TEST(SdlAudioDeviceTest, OpensPlaysAndClosesOnTheDummyDriver) {
 // SDL's audio thread runs the mixer callback while the game thread starts and stops clips every frame, as
 // in a fight: the device keeps pulling sound all along, and the voices stopped at the end fade out and are
 // dropped on the audio thread.
-TEST(SdlAudioDeviceTest, TheCallbackThreadMixesWhileTheGameStartsAndStopsClips) {
-    std::string error;
-    auto device = OpenDummyDevice(&error);
-    if (!device) GTEST_SKIP() << "SDL has no dummy audio driver here: " << error;
-    SdlAudioDevice* raw = device.get();
-    AudioSystem audio(std::move(device));
-    platform::RegisterSynthClips(audio);
-
+TEST_F(SdlAudioDeviceTest, TheCallbackThreadMixesWhileTheGameStartsAndStopsClips) {
     // About a third of a second of sound pulled by the device while the game plays on.
     constexpr uint64_t kWanted = 30u * 512;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -229,16 +226,16 @@ TEST(SdlAudioDeviceTest, TheCallbackThreadMixesWhileTheGameStartsAndStopsClips) 
     int frame = 0;
     for (; frame < 120 || (raw->mixer().FramesMixed() - before < kWanted && std::chrono::steady_clock::now() < deadline);
          ++frame) {
-        if (frame % 2 == 0) audio.PlayOneShot(frame % 4 ? "Shoot" : "Explosion", 0.6f, 0.9f + 0.05f * (frame % 5));
-        if (frame % 3 == 0 && !audio.voices().empty()) audio.StopVoice(audio.voices().front().id);
-        audio.Tick(1.0f / 60.0f);  // hands the voices to the mixer
+        if (frame % 2 == 0) audio->PlayOneShot(frame % 4 ? "Shoot" : "Explosion", 0.6f, 0.9f + 0.05f * (frame % 5));
+        if (frame % 3 == 0 && !audio->voices().empty()) audio->StopVoice(audio->voices().front().id);
+        audio->Tick(1.0f / 60.0f);  // hands the voices to the mixer
         SDL_Delay(1);
     }
     ASSERT_GE(raw->mixer().FramesMixed() - before, kWanted) << "the device pulled little sound in " << frame << " frames";
     ASSERT_GT(raw->mixer().VoiceCount(), 0u);
 
-    audio.StopAll();
-    audio.Tick(1.0f / 60.0f);
+    audio->StopAll();
+    audio->Tick(1.0f / 60.0f);
     while (raw->mixer().VoiceCount() > 0 && std::chrono::steady_clock::now() < deadline) SDL_Delay(2);
     EXPECT_EQ(raw->mixer().VoiceCount(), 0u) << "the stopped voices were not faded out by the audio thread";
 }
