@@ -131,64 +131,71 @@ protected:
     Scene& scene = engine.scene();
 };
 
+// The first build of a scene takes the components the document was checked on, with their references
+// bound again to the built objects; later builds fill fresh components from the document. All must give
+// this scene.
 TEST_F(LoaderTest, EveryFieldTypeIsReadFromTheDocument) {
     const TemplateDoc* doc = assets.AddDocument("scenes/good.json", kGoodScene);
     ASSERT_NE(doc, nullptr) << assets.lastError();
-    ASSERT_TRUE(assets.BuildScene(*doc, scene));
+    for (const char* build : {"first build", "second build"}) {
+        SCOPED_TRACE(build);
+        scene.ClearAll();
+        ASSERT_TRUE(assets.BuildScene(*doc, scene));
 
-    GameObject* unitGo = scene.Find("Unit");
-    ASSERT_NE(unitGo, nullptr);
-    auto* u = unitGo->GetComponent<LoaderUnit>();
-    ASSERT_NE(u, nullptr);
-    GameObject* beaconGo = unitGo->transform().GetChild(0)->gameObject();
-    auto* beacon = beaconGo->GetComponent<LoaderBeacon>();
-    ASSERT_NE(beacon, nullptr);
+        GameObject* unitGo = scene.Find("Unit");
+        ASSERT_NE(unitGo, nullptr);
+        auto* u = unitGo->GetComponent<LoaderUnit>();
+        ASSERT_NE(u, nullptr);
+        GameObject* beaconGo = unitGo->transform().GetChild(0)->gameObject();
+        auto* beacon = beaconGo->GetComponent<LoaderBeacon>();
+        ASSERT_NE(beacon, nullptr);
 
-    EXPECT_EQ(unitGo->tag, "Enemy");
-    EXPECT_EQ(unitGo->layer, 3);
-    EXPECT_EQ(unitGo->transform().localPosition(), glm::vec3(1, 2, 3));
-    EXPECT_EQ(unitGo->transform().localScale(), glm::vec3(2));
-    EXPECT_NEAR(unitGo->transform().forward().x, 1.0f, 1e-5f);
-    EXPECT_EQ(beaconGo->name, "Beacon");
-    EXPECT_EQ(beaconGo->layer, 1);
-    EXPECT_FALSE(beaconGo->activeSelf());
-    EXPECT_EQ(beaconGo->transform().localScale(), glm::vec3(1, 2, 3));
-    EXPECT_EQ(beacon->power, 7);
+        EXPECT_EQ(unitGo->tag, "Enemy");
+        EXPECT_EQ(unitGo->layer, 3);
+        EXPECT_EQ(unitGo->transform().localPosition(), glm::vec3(1, 2, 3));
+        EXPECT_EQ(unitGo->transform().localScale(), glm::vec3(2));
+        EXPECT_NEAR(unitGo->transform().forward().x, 1.0f, 1e-5f);
+        EXPECT_EQ(beaconGo->name, "Beacon");
+        EXPECT_EQ(beaconGo->layer, 1);
+        EXPECT_FALSE(beaconGo->activeSelf());
+        EXPECT_EQ(beaconGo->transform().localScale(), glm::vec3(1, 2, 3));
+        EXPECT_EQ(beacon->power, 7);
 
-    EXPECT_TRUE(u->alive);
-    EXPECT_EQ(u->health, -12);
-    EXPECT_FLOAT_EQ(u->speed, 2.5f);
-    EXPECT_EQ(u->label, "等级 one");
-    EXPECT_EQ(u->v2, glm::vec2(1, 2));
-    EXPECT_EQ(u->v3, glm::vec3(1, 2, 3));
-    EXPECT_EQ(u->v4, glm::vec4(1, 2, 3, 4));
-    EXPECT_NEAR((u->turn * glm::vec3(0, 0, 1)).x, 1.0f, 1e-5f);
-    EXPECT_EQ(u->tint, (Color{1.0f, 128 / 255.0f, 0.0f, 1.0f}));
-    EXPECT_EQ(u->shade, (Color{0.5f, 0.25f, 0.0f, 1.0f}));
-    EXPECT_EQ(u->team, LoaderTeam::Blue);
-    EXPECT_EQ(u->target.Get(), beaconGo);
-    EXPECT_EQ(u->beacon.Get(), beacon);
-    EXPECT_EQ(u->bullet.name, "loader_bullet");
-    EXPECT_EQ(u->bullet.doc, assets.Template("loader_bullet"));
-    EXPECT_EQ(u->numbers, (std::vector<int32_t>{1, 2, 3}));
-    ASSERT_EQ(u->points.size(), 3u);
-    EXPECT_EQ(u->points[0].Get(), unitGo);
-    EXPECT_EQ(u->points[1].Get(), beaconGo);
-    EXPECT_FALSE(u->points[2]);
-    EXPECT_EQ(u->firstWave.count, 3);
-    EXPECT_FLOAT_EQ(u->firstWave.delay, 0.5f);
-    EXPECT_EQ(u->firstWave.spawnPoint.Get(), beaconGo);
-    ASSERT_EQ(u->waves.size(), 2u);
-    EXPECT_EQ(u->waves[0].count, 1);
-    EXPECT_FALSE(u->waves[0].spawnPoint);
-    EXPECT_EQ(u->waves[1].spawnPoint.Get(), unitGo);
-    u->onHit.Invoke();
-    EXPECT_EQ(beacon->pings, 1);
+        EXPECT_TRUE(u->alive);
+        EXPECT_EQ(u->health, -12);
+        EXPECT_FLOAT_EQ(u->speed, 2.5f);
+        EXPECT_EQ(u->label, "等级 one");
+        EXPECT_EQ(u->v2, glm::vec2(1, 2));
+        EXPECT_EQ(u->v3, glm::vec3(1, 2, 3));
+        EXPECT_EQ(u->v4, glm::vec4(1, 2, 3, 4));
+        EXPECT_NEAR((u->turn * glm::vec3(0, 0, 1)).x, 1.0f, 1e-5f);
+        EXPECT_EQ(u->tint, (Color{1.0f, 128 / 255.0f, 0.0f, 1.0f}));
+        EXPECT_EQ(u->shade, (Color{0.5f, 0.25f, 0.0f, 1.0f}));
+        EXPECT_EQ(u->team, LoaderTeam::Blue);
+        EXPECT_EQ(u->target.Get(), beaconGo);
+        EXPECT_EQ(u->beacon.Get(), beacon);
+        EXPECT_EQ(u->bullet.name, "loader_bullet");
+        EXPECT_EQ(u->bullet.doc, assets.Template("loader_bullet"));
+        EXPECT_EQ(u->numbers, (std::vector<int32_t>{1, 2, 3}));
+        ASSERT_EQ(u->points.size(), 3u);
+        EXPECT_EQ(u->points[0].Get(), unitGo);
+        EXPECT_EQ(u->points[1].Get(), beaconGo);
+        EXPECT_FALSE(u->points[2]);
+        EXPECT_EQ(u->firstWave.count, 3);
+        EXPECT_FLOAT_EQ(u->firstWave.delay, 0.5f);
+        EXPECT_EQ(u->firstWave.spawnPoint.Get(), beaconGo);
+        ASSERT_EQ(u->waves.size(), 2u);
+        EXPECT_EQ(u->waves[0].count, 1);
+        EXPECT_FALSE(u->waves[0].spawnPoint);
+        EXPECT_EQ(u->waves[1].spawnPoint.Get(), unitGo);
+        u->onHit.Invoke();
+        EXPECT_EQ(beacon->pings, 1);
 
-    // Fields the document leaves out keep the code's defaults.
-    auto* other = scene.Find("Other")->GetComponent<LoaderUnit>();
-    EXPECT_EQ(other->health, 5);
-    EXPECT_EQ(other->target.Get(), unitGo);
+        // Fields the document leaves out keep the code's defaults.
+        auto* other = scene.Find("Other")->GetComponent<LoaderUnit>();
+        EXPECT_EQ(other->health, 5);
+        EXPECT_EQ(other->target.Get(), unitGo);
+    }
 }
 
 TEST_F(LoaderTest, DocumentsAreCachedAndReadFromTheAssetFolder) {

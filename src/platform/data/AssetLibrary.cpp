@@ -142,6 +142,15 @@ public:
 
 }  // namespace
 
+// A checked scene document's scratch components, one per component in document order with every field
+// read, and the check's reference fix-ups, which point into them. A scene is built right after it loads:
+// that build takes these components as they are and runs the fix-ups again against the built objects,
+// instead of making and filling every component once more.
+struct AssetLibrary::FirstBuild {
+    std::vector<std::unique_ptr<Component>> components;
+    std::unique_ptr<CheckContext> check;
+};
+
 AssetLibrary::AssetLibrary(std::string rootDir) : root_(std::move(rootDir)) {}
 
 AssetLibrary::~AssetLibrary() {
@@ -307,22 +316,33 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         return nullptr;
     }
 
-    CheckContext ctx(*this, *doc);
+    // On the heap: when the document checks, its fix-ups are kept for its first build (see FirstBuild).
+    auto check = std::make_unique<CheckContext>(*this, *doc);
+    CheckContext& ctx = *check;
     auto fail = [&](const std::string& path, const std::string& expected, const DataValue* found) {
         return Fail(rel + ": " + path + ": expected " + expected + ", found " + (found ? Describe(*found) : "nothing"));
     };
-    // The path of an object that is not in doc->objects yet: the parent's path and the place under it.
-    auto childPath = [&](int parent, size_t index) {
-        return (parent < 0 ? std::string("/objects/") : doc->ObjectPath(parent) + "/children/") + std::to_string(index);
-    };
-
-    // First pass: flatten the tree (parents first) and collect ids, so references can be checked.
+    // First pass: flatten the tree (parents first) and collect ids, so references can be checked. The
+    // places come first and the document's objects are made once their number is known.
     struct Item {
         const DataValue* node;
         int parent;
         int siblingIndex;
     };
-    std::vector<const DataValue*> nodes;
+    std::vector<Item> order;
+    // The path of an object of `order`, as TemplateDoc::ObjectPath writes it (for error lines).
+    auto orderPath = [&](int index) {
+        std::string out;
+        for (int k = index; k >= 0; k = order[static_cast<size_t>(k)].parent) {
+            const Item& item = order[static_cast<size_t>(k)];
+            out.insert(0, (item.parent < 0 ? "/objects/" : "/children/") + std::to_string(item.siblingIndex));
+        }
+        return out;
+    };
+    // The path of an object that is not in `order` yet: the parent's path and the place under it.
+    auto childPath = [&](int parent, size_t index) {
+        return (parent < 0 ? std::string("/objects/") : orderPath(parent) + "/children/") + std::to_string(index);
+    };
     std::vector<Item> stack;
     for (size_t i = objects->Size(); i-- > 0;) stack.push_back({&(*objects)[i], -1, static_cast<int>(i)});
     while (!stack.empty()) {
@@ -330,18 +350,25 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         stack.pop_back();
         const DataValue& n = *it.node;
         if (!n.IsObject()) return fail(childPath(it.parent, static_cast<size_t>(it.siblingIndex)), "object", &n), nullptr;
-        const int index = static_cast<int>(nodes.size());
-        nodes.push_back(&n);
-        auto& o = doc->objects.emplace_back();
-        o.parent = it.parent;
-        o.siblingIndex = it.siblingIndex;
+        const int index = static_cast<int>(order.size());
+        order.push_back(it);
         if (const DataValue* c = n.Find("children")) {
-            if (!c->IsArray()) return fail(doc->ObjectPath(index) + "/children", "array", c), nullptr;
+            if (!c->IsArray()) return fail(orderPath(index) + "/children", "array", c), nullptr;
             for (size_t i = c->Size(); i-- > 0;) stack.push_back({&(*c)[i], index, static_cast<int>(i)});
         }
     }
+    std::vector<const DataValue*> nodes(order.size());
+    doc->objects.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        nodes[i] = order[i].node;
+        doc->objects[i].parent = order[i].parent;
+        doc->objects[i].siblingIndex = order[i].siblingIndex;
+    }
     std::vector<const DataValue*> componentLists(nodes.size(), nullptr);
-    NameTable<int> explicitIds;
+    // Explicit ids go straight into the document's table, names after them (below). Each object's own id
+    // is kept, to tell an entry made by an id from one made by a name. Every object adds at most two.
+    doc->ids.Reserve(nodes.size());
+    std::vector<std::string_view> explicitIds;
     for (size_t i = 0; i < nodes.size(); ++i) {
         const DataValue& n = *nodes[i];
         const int oi = static_cast<int>(i);
@@ -377,7 +404,9 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         o.name = name->String();
         if (idv) {
             if (!idv->IsString()) return fail(doc->ObjectPath(oi) + "/id", "string", idv), nullptr;
-            if (!explicitIds.Emplace(idv->String(), oi).second)
+            if (explicitIds.empty()) explicitIds.resize(nodes.size());
+            explicitIds[i] = idv->String();
+            if (!doc->ids.Emplace(idv->String(), oi).second)
                 return Fail(rel + ": " + doc->ObjectPath(oi) + "/id: expected an id used once, found \"" +
                             std::string(idv->String()) + "\" a second time"),
                        nullptr;
@@ -428,12 +457,13 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         }
     }
     // Names serve as ids where no explicit id claims them; a name used twice cannot be referenced.
-    doc->ids.Reserve(explicitIds.size() + doc->objects.size());
-    explicitIds.ForEach([&](std::string_view id, int index) { doc->ids.Emplace(id, index); });
     for (size_t i = 0; i < doc->objects.size(); ++i) {
         const std::string_view name = doc->objects[i].name;
         auto [index, fresh] = doc->ids.Emplace(name, static_cast<int>(i));
-        if (!fresh && !explicitIds.Find(name)) *index = -1;
+        // Taken already: by an id (which keeps it), or by another object's name (then neither has it).
+        if (!fresh && !(*index >= 0 && !explicitIds.empty() && explicitIds[static_cast<size_t>(*index)].data() &&
+                        explicitIds[static_cast<size_t>(*index)] == name))
+            *index = -1;
     }
 
     // Second pass: components, their fields and values, checked on a scratch instance of each type. The
@@ -506,8 +536,8 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         return standIn.get();
     });
     if (!fixed) return Fail(ctx.error()), nullptr;
-    ctx.pending.clear();
-    if (rel.rfind("templates/", 0) == 0) {
+    const bool isTemplate = rel.rfind("templates/", 0) == 0;
+    if (isTemplate) {
         size_t roots = 0;
         for (auto& o : doc->objects) roots += o.parent < 0;
         if (roots != 1)
@@ -516,6 +546,22 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
                    nullptr;
     }
     TemplateDoc* out = doc.get();
+    // A scene is built next: the scratch instances, which hold every field decoded, become the components
+    // of that build, the stand-ins giving theirs back first. Templates are spawned later, if at all, and
+    // build from the document as before, so that what they create comes after the scene's objects
+    // (colliders keep their creation order: it orders contacts) and their copies stay alike in memory.
+    if (!isTemplate) {
+        std::vector<std::unique_ptr<Component>> lent;
+        for (size_t t = 0; t < standIns.size(); ++t) {
+            if (!standIns[t]) continue;
+            lent.clear();
+            standIns[t]->ReleaseComponents(lent);
+            const size_t first = static_cast<size_t>(doc->objects[t].components.data() - doc->componentStore.data());
+            for (size_t j = 0; j < lent.size(); ++j) scratches[first + j] = std::move(lent[j]);
+        }
+        standIns.clear();
+        firstBuilds_[out] = std::make_unique<FirstBuild>(FirstBuild{std::move(scratches), std::move(check)});
+    }
     docs_[rel] = std::move(doc);
     return out;
 }
@@ -555,9 +601,16 @@ const AssetLibrary::CopyPlan* AssetLibrary::PlanFor(const TemplateDoc& doc) {
 bool AssetLibrary::Build(const TemplateDoc& doc, Scene& scene, std::vector<GameObject*>& out) {
     out.clear();
     out.reserve(doc.objects.size());
+    std::unique_ptr<FirstBuild> first;
+    if (!firstBuilds_.empty())  // spawning is frequent: most builds have nothing to look up
+        if (auto it = firstBuilds_.find(&doc); it != firstBuilds_.end()) {
+            first = std::move(it->second);
+            firstBuilds_.erase(it);
+        }
     const CopyPlan* plan = PlanFor(doc);
-    size_t planIndex = 0;
-    BuildContext ctx(*this, doc);
+    size_t planIndex = 0, firstIndex = 0;
+    BuildContext built(*this, doc);
+    DocumentContext& ctx = first ? static_cast<DocumentContext&>(*first->check) : built;
     for (size_t oi = 0; oi < doc.objects.size() && !ctx.failed(); ++oi) {
         const auto& o = doc.objects[oi];
         GameObject* go = scene.CreateUnbuilt(std::string(o.name));
@@ -573,6 +626,10 @@ bool AssetLibrary::Build(const TemplateDoc& doc, Scene& scene, std::vector<GameO
         go->ReserveComponents(o.components.size());
         for (size_t ci = 0; ci < o.components.size(); ++ci) {
             const auto& pc = o.components[ci];
+            if (first) {
+                go->AddComponent(std::move(first->components[firstIndex++]), pc.type);
+                continue;
+            }
             Component* c = go->AddComponent(pc.type->create(), pc.type);
             const CopyPlan::Planned* planned = plan ? &plan->components[planIndex++] : nullptr;
             ctx.path.clear();

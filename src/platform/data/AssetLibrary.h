@@ -98,6 +98,9 @@ private:
     mutable int rootFd_ = -1;
     std::unordered_map<std::string, std::unique_ptr<TemplateDoc>> docs_;
     std::vector<std::unique_ptr<TemplateDoc>> retired_;  // replaced by AddDocument
+    // A scene's checked components, kept for its first build (after the documents: they go first).
+    struct FirstBuild;
+    std::unordered_map<const TemplateDoc*, std::unique_ptr<FirstBuild>> firstBuilds_;
     std::unordered_map<std::string, bool> loading_;  // cycle guard while a document names templates
     int quiet_ = 0;  // > 0 while a template is compiled for another document, which reports its failure
     std::vector<std::string> layerNames_;

@@ -8,6 +8,10 @@
 #include <limits>
 #include <type_traits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "platform/text/Utf8.h"
@@ -181,7 +185,9 @@ std::string DescribeSyntaxError(const std::string& what) {
 class DataParser {
 public:
     DataParser(DataDocument& doc, const std::string& text)
-        : doc_(doc), begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {}
+        : doc_(doc), begin_(text.data()), p_(text.data()), end_(text.data() + text.size()) {
+        stack_.reserve(256);  // the values that the open containers of most documents collect: seldom regrown
+    }
 
     // True when the whole text is one JSON value (a UTF-8 byte order mark may come first).
     bool ParseDocument(DataValue& out) {
@@ -245,6 +251,14 @@ private:
             case '[': return ParseArray(slot, depth + 1);
             default: return ParseScalar(stack_[slot]);
         }
+    }
+
+    // An element or a member's value: scalars, most of a document's values, are read right here, without
+    // the call into ParseValue that containers need.
+    bool ParseElement(size_t slot, int depth) {
+        if (p_ == end_) return Syntax();
+        if (*p_ == '{' || *p_ == '[') return ParseValue(slot, depth);
+        return ParseScalar(stack_[slot]);
     }
 
     bool ParseScalar(DataValue& out) {
@@ -313,7 +327,7 @@ private:
         if (!Open(']', depth, done)) return false;
         for (size_t index = 0; !done; ++index) {
             stack_.emplace_back();
-            if (!ParseValue(stack_.size() - 1, depth)) return UnwindIndex(index);
+            if (!ParseElement(stack_.size() - 1, depth)) return UnwindIndex(index);
             if (!Next(']', done)) return false;
         }
         Close(slot, DataValue::Kind::Array);
@@ -334,7 +348,7 @@ private:
             SkipSpace();
             stack_.emplace_back();
             const size_t member = stack_.size() - 1;
-            if (!ParseValue(member, depth)) return UnwindKey(key);
+            if (!ParseElement(member, depth)) return UnwindKey(key);
             for (size_t i = start; i < member; ++i)
                 if (SameKey(stack_[i], key)) return KeyTwice(key);
             DataValue& v = stack_[member];
@@ -432,6 +446,22 @@ private:
         const char* p = start;
         bool escaped = false;
         for (;;) {
+#if defined(__SSE2__)
+            if (end_ - p >= 16) {
+                // Sixteen bytes at a time where the processor has the instructions: the signed compare
+                // against 0x20 takes both the control characters and the bytes from 0x80 up.
+                const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                const __m128i special = _mm_or_si128(
+                    _mm_or_si128(_mm_cmpeq_epi8(w, _mm_set1_epi8('"')), _mm_cmpeq_epi8(w, _mm_set1_epi8('\\'))),
+                    _mm_cmplt_epi8(w, _mm_set1_epi8(0x20)));
+                const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+                if (mask == 0) {
+                    p += 16;
+                    continue;
+                }
+                p += std::countr_zero(mask);
+            } else
+#endif
             if (end_ - p >= 8) {
                 // Eight bytes at a time up to the first one that needs a look of its own.
                 const uint64_t special = SpecialBytes(p);

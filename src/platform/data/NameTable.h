@@ -59,20 +59,31 @@ public:
     }
 
     // Eight bytes at a time, each mixed in with a multiplication, then a final mix; the length goes in
-    // first, so that names that differ only in trailing zero bytes differ too.
+    // first, so that names that differ only in trailing zero bytes differ too. The last one to seven bytes
+    // are read as two overlapping words (or, below four, as their first, middle and last byte), which
+    // together hold every byte: names of one length still give different words.
     static uint64_t Hash(std::string_view s) {
         constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
         uint64_t h = (s.size() + 1) * kMul;
-        size_t i = 0;
-        for (; i + 8 <= s.size(); i += 8) {
-            uint64_t w = 0;
-            for (size_t b = 0; b < 8; ++b) w |= static_cast<uint64_t>(static_cast<unsigned char>(s[i + b])) << (8 * b);
+        const char* p = s.data();
+        size_t n = s.size();
+        for (; n >= 8; n -= 8, p += 8) {
+            uint64_t w;
+            std::memcpy(&w, p, 8);
             h = (h ^ w) * kMul;
             h ^= h >> 29;
         }
         uint64_t w = 0;
-        for (size_t b = 0; i + b < s.size(); ++b)
-            w |= static_cast<uint64_t>(static_cast<unsigned char>(s[i + b])) << (8 * b);
+        if (n >= 4) {
+            uint32_t lo, hi;
+            std::memcpy(&lo, p, 4);
+            std::memcpy(&hi, p + n - 4, 4);
+            w = lo | (static_cast<uint64_t>(hi) << 32);
+        } else if (n > 0) {
+            w = static_cast<uint64_t>(static_cast<unsigned char>(p[0])) |
+                static_cast<uint64_t>(static_cast<unsigned char>(p[n / 2])) << 8 |
+                static_cast<uint64_t>(static_cast<unsigned char>(p[n - 1])) << 16;
+        }
         h = (h ^ w) * kMul;
         // A multiplication carries each bit only upwards; this spreads every bit over the low ones, which
         // pick the slot (names that differ only in their last letters must not share a slot).

@@ -1,5 +1,7 @@
 #include "platform/scene/GameObject.h"
 
+#include <cassert>
+
 #include "platform/data/TypeRegistry.h"
 #include "platform/scene/Scene.h"
 
@@ -26,6 +28,15 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c, const TypeInfo
         if (activeInHierarchy_) scene_->AwakeAndEnable(raw);
     }
     return raw;
+}
+
+void GameObject::ReleaseComponents(std::vector<std::unique_ptr<Component>>& out) {
+    assert(!built_);
+    for (auto& c : components_) {
+        c->owner_ = nullptr;
+        out.push_back(std::move(c));
+    }
+    components_.clear();
 }
 
 Component* GameObject::GetComponentByTypeName(std::string_view typeName) const {

@@ -41,6 +41,9 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     // Room for n components in all, so that building an object from a document grows its list once.
     void ReserveComponents(size_t n) { components_.reserve(n); }
+    // Hands every component back, detached (no owner), for an object that never joined a scene: the loader
+    // lends the components it checked a document on to stand-ins of its objects, then takes them back.
+    void ReleaseComponents(std::vector<std::unique_ptr<Component>>& out);
 
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
