@@ -19,6 +19,17 @@ add_custom_target(web_font DEPENDS ${web_font} ${web_latin_font})
 
 file(GLOB_RECURSE web_assets CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/assets/*)
 
+# At -Os the vector maths' small operators stay calls that pass every vector through memory: a 4x4
+# matrix product was 28 calls, and the transforms' matrices a third of a run frame. Inlined they are a few
+# wasm instructions each. The layers that run the simulation get them inlined; the renderer (platform_sdl)
+# keeps the calls, since inlining them into its scene walk alone would add about 200 kB to the download.
+foreach(layer platform core combat meta sdk app)
+  get_target_property(kind ${layer} TYPE)
+  if(NOT kind STREQUAL "INTERFACE_LIBRARY")
+    target_compile_definitions(${layer} PRIVATE GLM_FORCE_INLINE)
+  endif()
+endforeach()
+
 add_library(app_web STATIC app/WebRunner.cpp)
 target_link_libraries(app_web PUBLIC app platform_sdl)
 

@@ -13,6 +13,9 @@ Module['arguments'] = Module['arguments'] || [];
   // run does; the frame benchmark uses it so that the software WebGL of a test browser does not set the
   // pace of the simulation.
   Module['squadRunNoDraw'] = query.get('draw') === '0';
+  // ?pace=0 with ?draw=0: the bot's frames run back to back (several in each animation frame of the
+  // page), as the native headless run and the native frame benchmark run them.
+  Module['squadRunBackToBack'] = query.get('pace') === '0';
 })();
 
 // main() returns at once once the game runs; when it returned without starting it (a bad address, no

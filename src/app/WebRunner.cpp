@@ -45,6 +45,7 @@ EM_JS(void, JsConsole, (int error, const char* text), {
     if (error) console.error(UTF8ToString(text)); else console.log(UTF8ToString(text));
 });
 EM_JS(int, JsNoDraw, (), { return Module.squadRunNoDraw ? 1 : 0; });
+EM_JS(int, JsBackToBack, (), { return Module.squadRunBackToBack ? 1 : 0; });
 EM_JS(double, JsPageWidth, (), { return window.innerWidth || 0; });
 EM_JS(double, JsPageHeight, (), { return window.innerHeight || 0; });
 
@@ -56,6 +57,9 @@ constexpr float kFixedFrame = 1.0f / 60.0f;
 constexpr float kMaxFrame = 0.1f;  // a stalled tab is not a jump
 constexpr const char* kCanvas = "#canvas";
 constexpr const char* kDataDir = "/data";  // mounted on the page's persistent storage by web/pre.js
+// Back to back: how long one animation frame of the page may keep running game frames, so that the page
+// still answers its test between them.
+constexpr double kBackToBackMs = 8.0;
 
 class WebSession {
 public:
@@ -70,6 +74,7 @@ public:
     bool Start() {
         Layout();
         noDraw_ = JsNoDraw() != 0;
+        backToBack_ = noDraw_ && JsBackToBack() != 0;
         if (!noDraw_) engine_->onRender = [this] {
             const double start = emscripten_get_now();
             renderer_->Render(*engine_, drawable_.x, drawable_.y);
@@ -128,6 +133,12 @@ public:
         }
         SyncIfWritten();
     }
+
+    // ?draw=0&pace=0 while the bot plays: frames run back to back, as in the native headless run and
+    // the native frame benchmark, instead of one per animation frame of the page. Paced, the processor
+    // idles for most of each 16.7 ms and every frame starts cold (caches, predictors, clock), which
+    // costs several times the frame's own work, natively too.
+    bool BackToBack() const { return backToBack_ && bot_ && !reported_ && !stopped_; }
 
     // Writes what is pending and copies the file to the page's storage (the page is hidden or closing).
     void SaveNow() {
@@ -258,11 +269,20 @@ private:
     double renderMs_ = 0.0;  // the drawing of the current frame
     bool firstFrame_ = false, reported_ = false, stopped_ = false;
     bool noDraw_ = false;  // ?draw=0: the simulation alone, for the frame benchmark
+    bool backToBack_ = false;  // ?pace=0 with ?draw=0: the bot's frames run back to back
 };
 
 WebSession* g_session = nullptr;  // lives as long as the page
 
-void RunOneFrame() { g_session->Frame(); }
+void RunOneFrame() {
+    if (!g_session->BackToBack()) {
+        g_session->Frame();
+        return;
+    }
+    const double until = emscripten_get_now() + kBackToBackMs;
+    do g_session->Frame();
+    while (g_session->BackToBack() && emscripten_get_now() < until);
+}
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "game: %s\n", why.c_str());

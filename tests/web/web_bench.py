@@ -13,7 +13,11 @@ measured), for bench/web_bench.sh:
                                page, from the page's own frame times (squadRun.frameTimes(), when the
                                page has it); the mean, since performance.now() ticks in 0.1 ms steps in
                                a page that is not cross-origin isolated, and a median would only show
-                               the step
+                               the step. The page runs the bot's frames back to back (?pace=0), as the
+                               native benchmark runs its frames: paced at one frame per animation frame,
+                               the processor idles between frames and each starts cold, which costs
+                               several times the frame's work natively too. WEB_BENCH_PACED=1 also
+                               notes the paced figure (one frame per animation frame, a few minutes).
 
 Usage: web_bench.py WEB_DIR
 """
@@ -76,7 +80,7 @@ def first_frame(server, tmp, i):
         driver.quit()
 
 
-def level_frame_busiest(server):
+def level_frame_busiest(server, paced=False):
     """The bot plays BUSIEST_LEVELS levels (the fifth with its boss); per level the mean time of a frame
     in a run, and the busiest level's mean, in microseconds. Needs the page to hand out its frame
     times: squadRun.frameTimes() returning, and forgetting, [level, microseconds] for each frame run in
@@ -84,8 +88,11 @@ def level_frame_busiest(server):
     with tempfile.TemporaryDirectory(prefix="web-bench-") as tmp:
         driver = wd.start_browser(os.path.join(tmp, "frames"))
         try:
-            driver.get(server.url + "?autoplay=1&levels=%d&seed=1&draw=0" % BUSIEST_LEVELS)
+            pace = "" if paced else "&pace=0"
+            driver.get(server.url + "?autoplay=1&levels=%d&seed=1&draw=0%s" % (BUSIEST_LEVELS, pace))
             wd.wait_ready(driver)
+            if not paced:
+                note("page clock: crossOriginIsolated %s" % driver.execute_script("return self.crossOriginIsolated;"))
             if not driver.execute_script("return typeof window.squadRun.frameTimes === 'function';"):
                 note("web_level_frame_busiest needs squadRun.frameTimes() on the page (see web_bench.py)")
                 return None
@@ -110,7 +117,8 @@ def level_frame_busiest(server):
     if not per_level:
         return None
     means = {level: statistics.mean(v) for level, v in per_level.items()}
-    note("mean frame per level (us): " + ", ".join("%s: %.0f" % kv for kv in sorted(means.items())))
+    note("mean frame per level (us%s): " % (", paced" if paced else "") +
+         ", ".join("%s: %.0f" % kv for kv in sorted(means.items())))
     return "%.1f" % max(means.values())
 
 
@@ -148,6 +156,8 @@ def main():
                 note("first frames (ms): " + ", ".join("%.0f" % t for t in times))
                 figure("ms", "web_first_frame", "%.0f" % statistics.median(times) if len(times) == COLD_LOADS else None)
             figure("us", "web_level_frame_busiest", level_frame_busiest(server))
+            if os.environ.get("WEB_BENCH_PACED") == "1":
+                note("paced busiest level (us): %s" % level_frame_busiest(server, paced=True))
         finally:
             server.stop()
     single = os.path.join(root, "squad-run.html")
