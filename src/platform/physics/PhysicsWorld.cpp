@@ -12,6 +12,10 @@
 #include <cstring>
 #include <string>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -143,8 +147,17 @@ PhysicsEntry* EntryOf(const btBroadphaseProxy* p) {
 // pair that fails this test is more than twice the margin apart, so it can have no point within
 // kTouchDistance and no sweep hit (the sweep needs its tight bounds to overlap), and needs no
 // narrowphase. The proxies hold the bounds, so the entries are not touched for the many pairs that fail.
+// Most pairs fail, in no order a branch predictor could learn: the three axes are compared at once.
 bool Near(const btBroadphaseProxy& a, const btBroadphaseProxy& b) {
+#if defined(__SSE__)
+    // Apart on an axis where one's low end lies above the other's high end (the fourth lane is unused).
+    const __m128 aLo = _mm_loadu_ps(a.m_aabbMin.m_floats), aHi = _mm_loadu_ps(a.m_aabbMax.m_floats);
+    const __m128 bLo = _mm_loadu_ps(b.m_aabbMin.m_floats), bHi = _mm_loadu_ps(b.m_aabbMax.m_floats);
+    const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(aLo, bHi), _mm_cmpgt_ps(bLo, aHi));
+    return (_mm_movemask_ps(apart) & 7) == 0;
+#else
     return TestAabbAgainstAabb2(a.m_aabbMin, a.m_aabbMax, b.m_aabbMin, b.m_aabbMax);
+#endif
 }
 
 // How much closer than touching the convex cast may stop and still report a hit: it ends once the shapes
