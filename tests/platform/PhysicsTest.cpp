@@ -280,6 +280,24 @@ TEST_F(PhysicsTest, LayerMatrixFiltersPairsAndReappliesWhenChanged) {
     EXPECT_FALSE(physics().GetLayerCollision(0, 32));
 }
 
+// A collider that joins is searched for its pairs in the next step, whatever else that step brings up to
+// date: here another object changes layer in the same frame (which makes its collider a new leaf too).
+TEST_F(PhysicsTest, ACollidersJoiningBeginsItsContactsInTheNextStepBesideALayerChange) {
+    GameObject* a = Object("a", {0, 0, 0});
+    Box(a, {1, 1, 1});
+    ContactLog* logA = Log(a);
+    GameObject* other = Object("other", {10, 0, 0}, 3);
+    Box(other, {1, 1, 1});
+    Frame(3);
+
+    GameObject* b = Object("b", {0.5f, 0, 0});
+    Box(b, {1, 1, 1});
+    other->layer = 4;
+    Frame();
+    ASSERT_EQ(logA->contacts.size(), 1u);
+    EXPECT_EQ(logA->contacts[0].other, b);
+}
+
 // ---- switching off ----
 
 TEST_F(PhysicsTest, SwitchedOffOrInactiveCollidersNeitherTouchNorOverlap) {

@@ -243,13 +243,14 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    // Runs a change that creates a broadphase leaf without searching for its pairs; the next step
-    // searches tree against tree for them.
+    // Runs a change that creates a broadphase leaf without searching for its pairs; the step's detection
+    // (this one's, when it comes from the step's own update of the colliders) searches tree against tree.
     template <typename F>
     void Join(F&& create) {
+        const bool deferred = broadphase.m_deferedcollide;
         broadphase.m_deferedcollide = true;
         create();
-        broadphase.m_deferedcollide = false;
+        broadphase.m_deferedcollide = deferred;
         searchAll = true;
     }
 
@@ -589,15 +590,16 @@ void PhysicsWorld::Step(float dt) {
     }
 
     // After leaves joined, the whole tree is searched once (the moved leaves wait for that search
-    // instead of looking around themselves first).
-    const bool searchAll = m.searchAll;
-    m.searchAll = false;
-    m.broadphase.m_deferedcollide = searchAll;
+    // instead of looking around themselves first). A leaf made while the colliders are brought up to date
+    // (a layer change) asks for that search too.
+    m.broadphase.m_deferedcollide = m.searchAll;
     SyncAll(true);
 
     // Contacts are judged on this step's detection alone, never on points kept from earlier steps.
     for (int i = 0; i < m.dispatcher.getNumManifolds(); ++i)
         m.dispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    m.broadphase.m_deferedcollide = m.searchAll;
+    m.searchAll = false;
     m.world.computeOverlappingPairs();
     m.broadphase.m_deferedcollide = false;
     Collect();
