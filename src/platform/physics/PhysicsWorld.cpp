@@ -178,20 +178,9 @@ bool SphereMayHitBox(const PhysicsEntry& sphere, const PhysicsEntry& box) {
     const btScalar grow = static_cast<const btSphereShape&>(*sphere.shape).getRadius() + kCastSlack;
     const btVector3 half =
         static_cast<const btBoxShape&>(*box.shape).getHalfExtentsWithMargin() + btVector3(grow, grow, grow);
-    btScalar enter = 0, leave = 1;  // the part of the segment inside every slab so far
-    for (int k = 0; k < 3; ++k) {
-        const btScalar d = p1[k] - p0[k];
-        if (std::abs(d) < 1e-9f) {
-            if (std::abs(p0[k]) > half[k]) return false;
-            continue;
-        }
-        btScalar t0 = (-half[k] - p0[k]) / d, t1 = (half[k] - p0[k]) / d;
-        if (t0 > t1) std::swap(t0, t1);
-        enter = std::max(enter, t0);
-        leave = std::min(leave, t1);
-        if (enter > leave) return false;
-    }
-    return true;
+    btScalar along = 1;  // the whole segment
+    btVector3 face;
+    return btRayAabb(p0, p1, -half, half, along, face);
 }
 
 }  // namespace
