@@ -198,6 +198,25 @@ TEST_F(LoaderTest, EveryFieldTypeIsReadFromTheDocument) {
     }
 }
 
+// A reference names an object by its id, else by a name no other object has; an id wins over another
+// object's name, and a name whose owner also has its own id stays a name of that owner.
+TEST_F(LoaderTest, AnIdWinsOverAnotherObjectsNameAndANameStaysWithItsOwner) {
+    const TemplateDoc* doc = assets.AddDocument("scenes/ids.json", R"({"objects": [
+      {"name": "Post", "id": "Gate"},
+      {"name": "Gate"},
+      {"name": "Tower", "id": "tower"},
+      {"name": "Unit", "components": [{"type": "LoaderUnit", "points": ["@Gate", "@Post", "@Tower", "@tower"]}]}
+    ]})");
+    ASSERT_NE(doc, nullptr) << assets.lastError();
+    ASSERT_TRUE(assets.BuildScene(*doc, scene));
+    const auto* u = scene.Find("Unit")->GetComponent<LoaderUnit>();
+    ASSERT_EQ(u->points.size(), 4u);
+    EXPECT_EQ(u->points[0].Get(), scene.Find("Post"));
+    EXPECT_EQ(u->points[1].Get(), scene.Find("Post"));
+    EXPECT_EQ(u->points[2].Get(), scene.Find("Tower"));
+    EXPECT_EQ(u->points[3].Get(), scene.Find("Tower"));
+}
+
 TEST_F(LoaderTest, DocumentsAreCachedAndReadFromTheAssetFolder) {
     const TemplateDoc* a = assets.Template("loader_bullet");
     EXPECT_EQ(assets.Template("loader_bullet"), a);

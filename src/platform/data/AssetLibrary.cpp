@@ -330,18 +330,19 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         int siblingIndex;
     };
     std::vector<Item> order;
-    // The path of an object of `order`, as TemplateDoc::ObjectPath writes it (for error lines).
-    auto orderPath = [&](int index) {
-        std::string out;
-        for (int k = index; k >= 0; k = order[static_cast<size_t>(k)].parent) {
-            const Item& item = order[static_cast<size_t>(k)];
-            out.insert(0, (item.parent < 0 ? "/objects/" : "/children/") + std::to_string(item.siblingIndex));
+    // The places found so far become the document's objects (all of them at the end of the pass; on a
+    // failure, those that an error line's path walks through).
+    auto place = [&] {
+        doc->objects.resize(order.size());
+        for (size_t i = 0; i < order.size(); ++i) {
+            doc->objects[i].parent = order[i].parent;
+            doc->objects[i].siblingIndex = order[i].siblingIndex;
         }
-        return out;
     };
     // The path of an object that is not in `order` yet: the parent's path and the place under it.
     auto childPath = [&](int parent, size_t index) {
-        return (parent < 0 ? std::string("/objects/") : orderPath(parent) + "/children/") + std::to_string(index);
+        place();
+        return (parent < 0 ? std::string("/objects/") : doc->ObjectPath(parent) + "/children/") + std::to_string(index);
     };
     std::vector<Item> stack;
     for (size_t i = objects->Size(); i-- > 0;) stack.push_back({&(*objects)[i], -1, static_cast<int>(i)});
@@ -353,22 +354,18 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         const int index = static_cast<int>(order.size());
         order.push_back(it);
         if (const DataValue* c = n.Find("children")) {
-            if (!c->IsArray()) return fail(orderPath(index) + "/children", "array", c), nullptr;
+            if (!c->IsArray()) return place(), fail(doc->ObjectPath(index) + "/children", "array", c), nullptr;
             for (size_t i = c->Size(); i-- > 0;) stack.push_back({&(*c)[i], index, static_cast<int>(i)});
         }
     }
+    place();
     std::vector<const DataValue*> nodes(order.size());
-    doc->objects.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        nodes[i] = order[i].node;
-        doc->objects[i].parent = order[i].parent;
-        doc->objects[i].siblingIndex = order[i].siblingIndex;
-    }
+    for (size_t i = 0; i < order.size(); ++i) nodes[i] = order[i].node;
     std::vector<const DataValue*> componentLists(nodes.size(), nullptr);
     // Explicit ids go straight into the document's table, names after them (below). Each object's own id
     // is kept, to tell an entry made by an id from one made by a name. Every object adds at most two.
     doc->ids.Reserve(nodes.size());
-    std::vector<std::string_view> explicitIds;
+    std::vector<const DataValue*> explicitIds;  // by object, where it has one
     for (size_t i = 0; i < nodes.size(); ++i) {
         const DataValue& n = *nodes[i];
         const int oi = static_cast<int>(i);
@@ -405,7 +402,7 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         if (idv) {
             if (!idv->IsString()) return fail(doc->ObjectPath(oi) + "/id", "string", idv), nullptr;
             if (explicitIds.empty()) explicitIds.resize(nodes.size());
-            explicitIds[i] = idv->String();
+            explicitIds[i] = idv;
             if (!doc->ids.Emplace(idv->String(), oi).second)
                 return Fail(rel + ": " + doc->ObjectPath(oi) + "/id: expected an id used once, found \"" +
                             std::string(idv->String()) + "\" a second time"),
@@ -461,9 +458,9 @@ const TemplateDoc* AssetLibrary::Compile(const std::string& rel, std::string tex
         const std::string_view name = doc->objects[i].name;
         auto [index, fresh] = doc->ids.Emplace(name, static_cast<int>(i));
         // Taken already: by an id (which keeps it), or by another object's name (then neither has it).
-        if (!fresh && !(*index >= 0 && !explicitIds.empty() && explicitIds[static_cast<size_t>(*index)].data() &&
-                        explicitIds[static_cast<size_t>(*index)] == name))
-            *index = -1;
+        const bool byId = !fresh && *index >= 0 && !explicitIds.empty() && explicitIds[static_cast<size_t>(*index)] &&
+                          explicitIds[static_cast<size_t>(*index)]->String() == name;
+        if (!fresh && !byId) *index = -1;
     }
 
     // Second pass: components, their fields and values, checked on a scratch instance of each type. The
